@@ -1,0 +1,23 @@
+#include "platform/app_folder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace platform {
+
+QString applicationFolder() {
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    if (QDir(exeDir).exists(QStringLiteral("Fonts")))
+        return exeDir;
+    const QString installed =
+        QDir::cleanPath(exeDir + QLatin1Char('/') + QStringLiteral(QUILLMARK_DATADIR_FROM_BIN));
+    if (QDir(installed).exists(QStringLiteral("Fonts")))
+        return installed;
+    return exeDir;
+}
+
+QString appFile(const QString& relative) {
+    return applicationFolder() + QLatin1Char('/') + relative;
+}
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#include "platform/fonts.h"
+
+#include "platform/app_folder.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace platform {
+
+bool registerFontFile(const QString& path) { return QFontDatabase::addApplicationFont(path) >= 0; }
+
+void registerBarcodeFonts() {
+    registerFontFile(appFile(QString::fromLatin1(kCode128FontFile)));
+    registerFontFile(appFile(QString::fromLatin1(kEanFontFile)));
+}
+
+bool FontInstallee(const QString& family) {
+    const QString wanted = family.toLower();
+    const QStringList families = QFontDatabase::families();
+    for (const QString& f : families) {
+        if (f.toLower() == wanted)
+            return true;
+    }
+    return false;
+}
+
+} // namespace platform

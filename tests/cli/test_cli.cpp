@@ -1,0 +1,80 @@
+// quillmark-cli run as a separate process, as a script would run it.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+Outcome runCli(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(QUILLMARK_CLI), args);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(30000))
+        return {-1, {}, QStringLiteral("timed out")};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(Cli, Encode) {
+    struct Row {
+        QStringList args;
+        int exitCode;
+        QString out; // exact standard output when the command succeeds
+    };
+    const Row rows[] = {
+        {{"encode", "--type", "ean13", "123456789012"}, 0, "1CDOFQR*ijabci+\n"},
+        {{"encode", "--type", "ean13", "--check", "123456789012"}, 0, "8\n"},
+        {{"encode", "--type", "ean8", "2313213"}, 0, ":CDBD*cbdj+\n"},
+        {{"encode", "--type", "EAN8", "--check", "2313213"}, 0, "9\n"},
+        {{"encode", "--type", "code128", "--codes", "A12345"}, 0, "209 65 49 204 55 77 96 211\n"},
+        {{"encode", "--type", "ean128", "--codes", "0123456789"}, 0,
+         "210 207 33 55 77 99 121 123 211\n"},
+        // Glyph characters 200 to 211 come out as UTF-8.
+        {{"encode", "--type", "code128", "1234"}, 0, QString::fromUtf8("\u00d2,Br\u00d3\n")},
+        {{"encode", "--type", "code128", "--", "-5"}, 0, QString::fromUtf8("\u00d1-5X\u00d3\n")},
+        // Refusals.
+        {{"encode", "--type", "ean13", "1234567890128"}, 1, {}},
+        {{"encode", "--type", "ean8", "23132a3"}, 1, {}},
+        {{"encode", "--type", "code128", QString::fromUtf8("caf\u00e9")}, 1, {}},
+        {{"encode", "--type", "code128", ""}, 1, {}},
+        {{"encode", "--type", "code128", "--check", "ABC"}, 1, {}},
+        {{"encode", "--type", "upc", "123"}, 1, {}},
+        {{"encode", "123456789012"}, 1, {}},
+        {{"encode", "--type", "ean13"}, 1, {}},
+        {{"frobnicate"}, 1, {}},
+        {{}, 1, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.args.join(' ').toStdString());
+        const Outcome o = runCli(r.args);
+        EXPECT_EQ(o.exitCode, r.exitCode) << o.err.toStdString();
+        if (r.exitCode == 0) {
+            EXPECT_EQ(o.out, r.out);
+            EXPECT_TRUE(o.err.isEmpty());
+        } else {
+            EXPECT_TRUE(o.out.isEmpty());
+            // One line saying why (usage text only when nothing at all was asked).
+            EXPECT_TRUE(o.err.endsWith('\n'));
+            if (!r.args.isEmpty()) {
+                EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();
+            }
+        }
+    }
+}
+
+TEST(Cli, HelpDescribesEveryCommand) {
+    const Outcome o = runCli({"--help"});
+    EXPECT_EQ(o.exitCode, 0);
+    for (const char* word : {"encode", "--type", "--codes", "--check"})
+        EXPECT_TRUE(o.out.contains(QLatin1String(word))) << word;
+}
