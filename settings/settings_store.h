@@ -1,0 +1,38 @@
+#pragma once
+// The per-user settings store: named string entries of the application "gxname", section
+// "nor". On Linux an INI file ($XDG_CONFIG_HOME/gxname.conf, group [nor]); on Windows the
+// user's registry. One object is created at start-up and handed to whoever needs it, so a
+// test can point it at a file of its own.
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+class SettingsStore {
+public:
+    // The user's store (QSettings in user scope, organisation "gxname").
+    SettingsStore();
+    // A store kept in the given INI file, for tests and tools.
+    explicit SettingsStore(const QString& iniPath);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // The entry's text, or `defaultValue` when it does not exist.
+    QString get(const QString& name, const QString& defaultValue = QString()) const;
+    // Creates or overwrites the entry.
+    void save(const QString& name, const QString& text);
+    // Removes the entry (nothing happens when it does not exist).
+    void remove(const QString& name);
+    bool contains(const QString& name) const;
+    // Writes pending changes to disk.
+    void sync();
+
+    // Where the entries live (the INI file's path on Linux).
+    QString location() const;
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
