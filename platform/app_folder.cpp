@@ -5,8 +5,9 @@
 
 namespace platform {
 
-QString applicationFolder() {
-    const QString exeDir = QCoreApplication::applicationDirPath();
+QString applicationFolder() { return applicationFolderFor(QCoreApplication::applicationDirPath()); }
+
+QString applicationFolderFor(const QString& exeDir) {
     if (QDir(exeDir).exists(QStringLiteral("Fonts")))
         return exeDir;
     const QString installed =

@@ -11,6 +11,9 @@ namespace platform {
 // "Fonts" folder wins; with neither, the executable's folder.
 QString applicationFolder();
 
+// The same decision for an executable living in `exeDir`.
+QString applicationFolderFor(const QString& exeDir);
+
 // A path inside the application folder, e.g. appFile("Fonts/EAN13.ttf").
 QString appFile(const QString& relative);
 
