@@ -33,8 +33,8 @@ PlaceholderWindow::PlaceholderWindow(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("QUILLMARK"));
 
     m_type = new QComboBox;
-    m_type->addItems({QStringLiteral("EAN 13"), QStringLiteral("EAN 8"),
-                      QStringLiteral("EAN 128"), QStringLiteral("CODE 128")});
+    m_type->addItems({QStringLiteral("EAN 13"), QStringLiteral("EAN 8"), QStringLiteral("EAN 128"),
+                      QStringLiteral("CODE 128")});
     m_code = new QLineEdit(QStringLiteral("590123412345"));
     m_code->setMaxLength(48);
     m_barcode = new QLabel;

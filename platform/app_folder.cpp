@@ -5,7 +5,9 @@
 
 namespace platform {
 
-QString applicationFolder() { return applicationFolderFor(QCoreApplication::applicationDirPath()); }
+QString applicationFolder() {
+    return applicationFolderFor(QCoreApplication::applicationDirPath());
+}
 
 QString applicationFolderFor(const QString& exeDir) {
     if (QDir(exeDir).exists(QStringLiteral("Fonts")))

@@ -7,7 +7,9 @@
 
 namespace platform {
 
-bool registerFontFile(const QString& path) { return QFontDatabase::addApplicationFont(path) >= 0; }
+bool registerFontFile(const QString& path) {
+    return QFontDatabase::addApplicationFont(path) >= 0;
+}
 
 void registerBarcodeFonts() {
     registerFontFile(appFile(QString::fromLatin1(kCode128FontFile)));

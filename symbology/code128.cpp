@@ -1,5 +1,6 @@
 #include "symbology/encoders.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace symbology {
@@ -28,38 +29,33 @@ private:
     T* m_data = m_small;
 };
 
-inline bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+inline bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
-// The greedy set B / set C encoder shared by Code 128 and EAN-128. With `ean` the code
+// The greedy set B / set C encoder shared by Code 128 and EAN-128. With `Ean` the code
 // is preceded by FNC1, character 207 is accepted, and an FNC1 counts as a digit when
 // deciding whether a run of digits is long enough to enter set C.
-QString encode(QStringView input, bool ean) {
-    const qsizetype n = input.size() + (ean ? 1 : 0);
+//
+// Every accepted character (32 to 126, 203, 207) has the same code in Unicode and in
+// Windows-1252, so characters are judged by their Unicode value directly.
+template <bool Ean> QString encode(QStringView input) {
+    const qsizetype n = input.size() + (Ean ? 1 : 0);
     if (n == 0)
         return {};
 
-    // c: the codes to encode; run[i]: how many characters from i on count as digits.
-    // Every accepted character (32 to 126, 203, 207) has the same code in Unicode and in
-    // Windows-1252, so the Unicode value is judged directly.
-    Scratch<char16_t> c(n);
-    Scratch<int> run(n + 1);
-    const char16_t* src = reinterpret_cast<const char16_t*>(input.data());
-    const qsizetype offset = ean ? 1 : 0;
-    int digits = 0; // kept in a register: the array is only written
-    run[n] = 0;
-    for (qsizetype j = n - 1; j >= offset; --j) {
-        const char16_t u = src[j - offset];
-        const bool accepted = (u >= 32 && u <= 126) || u == 203 || (ean && u == Fnc1);
-        if (!accepted)
-            return {};
-        c[j] = u;
-        digits = (isDigit(u) || (ean && u == Fnc1)) ? digits + 1 : 0;
-        run[j] = digits;
+    // c: the characters to encode, FNC1 first for EAN-128.
+    const char16_t* c = reinterpret_cast<const char16_t*>(input.data());
+    Scratch<char16_t> withFnc1(Ean ? n : 0);
+    if constexpr (Ean) {
+        withFnc1[0] = Fnc1;
+        std::copy(c, c + input.size(), &withFnc1[1]);
+        c = &withFnc1[0];
     }
-    if (ean) {
-        c[0] = Fnc1;
-        run[0] = digits + 1;
-    }
+    auto countsAsDigit = [](char16_t ch) { return isDigit(ch) || (Ean && ch == Fnc1); };
+    auto accepted = [](char16_t ch) {
+        return (ch >= 32 && ch <= 126) || ch == 203 || (Ean && ch == Fnc1);
+    };
 
     // Start, at most two glyphs per input character (a set switch and the character),
     // check and stop.
@@ -78,40 +74,52 @@ QString encode(QStringView input, bool ean) {
         weight = quint64(p - begin);
     };
 
-    bool setC = false;
-    qsizetype i = 0;
-    while (i < n) {
-        if (!setC) {
-            // Four digits suffice at the start or when exactly four characters remain;
-            // elsewhere a switch to set C pays off only for six.
-            const qsizetype r = (i == 0 || i + 4 == n) ? 4 : 6;
-            if (run[i] >= r) {
-                if (i == 0)
-                    put(StartC, value(StartC));
-                else
-                    put(CodeC, value(CodeC));
-                setC = true;
-            } else if (i == 0) {
-                put(StartB, value(StartB));
-            }
+    // True when the r characters from i all count as digits.
+    auto digitRun = [&](qsizetype i, qsizetype r) {
+        if (i + r > n)
+            return false;
+        for (qsizetype j = i; j < i + r; ++j) {
+            if (!countsAsDigit(c[j]))
+                return false;
         }
+        return true;
+    };
+
+    // At the start four digits are enough to begin in set C.
+    qsizetype i = 0;
+    bool setC = digitRun(0, 4);
+    put(setC ? StartC : StartB, setC ? value(StartC) : value(StartB));
+    // Right after START B or CODE B the character at i goes out in set B untested.
+    bool testRun = false;
+    while (i < n) {
         if (setC) {
-            if (ean && c[i] == Fnc1) {
+            if (Ean && c[i] == Fnc1) {
                 put(Fnc1, value(Fnc1));
                 i += 1;
-                continue;
-            }
-            if (i + 1 < n && isDigit(c[i]) && isDigit(c[i + 1])) {
+            } else if (i + 1 < n && isDigit(c[i]) && isDigit(c[i + 1])) {
                 const int pair = (c[i] - u'0') * 10 + (c[i + 1] - u'0');
                 put(character(pair), pair);
                 i += 2;
-                continue;
+            } else {
+                put(CodeB, value(CodeB));
+                setC = false;
+                testRun = false;
             }
-            put(CodeB, value(CodeB));
-            setC = false;
+            continue;
         }
-        put(c[i], value(c[i]));
+        const char16_t ch = c[i];
+        // Elsewhere a switch to set C pays off for six digits, or for four when exactly
+        // four characters remain. Only a digit can begin such a run.
+        if (testRun && countsAsDigit(ch) && digitRun(i, i + 4 == n ? 4 : 6)) {
+            put(CodeC, value(CodeC));
+            setC = true;
+            continue;
+        }
+        if (!accepted(ch))
+            return {};
+        put(ch, value(ch));
         i += 1;
+        testRun = true;
     }
 
     *p++ = character(int(sum % 103));
@@ -123,8 +131,12 @@ QString encode(QStringView input, bool ean) {
 
 } // namespace
 
-QString Code128(QStringView code) { return encode(code, false); }
+QString Code128(QStringView code) {
+    return encode<false>(code);
+}
 
-QString EAN128(QStringView code) { return encode(code, true); }
+QString EAN128(QStringView code) {
+    return encode<true>(code);
+}
 
 } // namespace symbology

@@ -20,9 +20,9 @@ constexpr unsigned char kLeadingDigitSets[10] = {
     0b010110, // 9: A B B A B A
 };
 
-constexpr char16_t kSetA = u'A';    // 'A' + digit
-constexpr char16_t kSetB = u'K';    // 'K' + digit
-constexpr char16_t kSetC = u'a';    // 'a' + digit
+constexpr char16_t kSetA = u'A'; // 'A' + digit
+constexpr char16_t kSetB = u'K'; // 'K' + digit
+constexpr char16_t kSetC = u'a'; // 'a' + digit
 constexpr char16_t kCentre = u'*';
 constexpr char16_t kEnd = u'+';
 constexpr char16_t kEan8Start = u':';
@@ -58,9 +58,13 @@ QString checkDigitText(QStringView code, int len) {
 
 } // namespace
 
-QString CleDeControleEAN13(QStringView code) { return checkDigitText(code, 12); }
+QString CleDeControleEAN13(QStringView code) {
+    return checkDigitText(code, 12);
+}
 
-QString CleDeControleEAN8(QStringView code) { return checkDigitText(code, 7); }
+QString CleDeControleEAN8(QStringView code) {
+    return checkDigitText(code, 7);
+}
 
 QString EAN13(QStringView code) {
     int d[13];

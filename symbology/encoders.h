@@ -54,7 +54,9 @@ constexpr int value(char16_t c) {
 }
 
 // The glyph character that draws a symbol value (0 to 106).
-constexpr char16_t character(int v) { return static_cast<char16_t>(v < 95 ? v + 32 : v + 105); }
+constexpr char16_t character(int v) {
+    return static_cast<char16_t>(v < 95 ? v + 32 : v + 105);
+}
 } // namespace glyph128
 
 } // namespace symbology

@@ -37,7 +37,8 @@ TEST(Cli, Encode) {
         {{"encode", "--type", "ean8", "2313213"}, 0, ":CDBD*cbdj+\n"},
         {{"encode", "--type", "EAN8", "--check", "2313213"}, 0, "9\n"},
         {{"encode", "--type", "code128", "--codes", "A12345"}, 0, "209 65 49 204 55 77 96 211\n"},
-        {{"encode", "--type", "ean128", "--codes", "0123456789"}, 0,
+        {{"encode", "--type", "ean128", "--codes", "0123456789"},
+         0,
          "210 207 33 55 77 99 121 123 211\n"},
         // Glyph characters 200 to 211 come out as UTF-8.
         {{"encode", "--type", "code128", "1234"}, 0, QString::fromUtf8("\u00d2,Br\u00d3\n")},

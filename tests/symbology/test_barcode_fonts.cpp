@@ -110,7 +110,8 @@ TEST_F(BarcodeFonts, SpecifiedExamplesDecode) {
         ASSERT_FALSE(glyphs.isEmpty());
         const bool ean = sym.rfind("EAN1", 0) == 0 && sym != "EAN128";
         const bool ean8 = sym == "EAN8";
-        const Decoded d = renderAndDecode(glyphs, ean || ean8 ? kEan : k128, ean || ean8 ? 120 : 180);
+        const Decoded d =
+            renderAndDecode(glyphs, ean || ean8 ? kEan : k128, ean || ean8 ? 120 : 180);
         ASSERT_TRUE(d.ok);
         if (sym == "EAN128") {
             EXPECT_EQ(d.symbologyIdentifier, "]C1");
@@ -127,7 +128,7 @@ TEST_F(BarcodeFonts, RandomCodesDecodeToTheirInput) {
     std::mt19937 rng(1212);
     const QString fnc1(QChar(207));
     for (int i = 0; i < 300; ++i) {
-        const double eanPx = 60 + rng() % 90;  // module 2.1 to 5.2 px
+        const double eanPx = 60 + rng() % 90;    // module 2.1 to 5.2 px
         const double c128Px = 125 + rng() % 150; // module 2.1 to 4.5 px
 
         const QString c13 = randomDigits(rng, 12);
@@ -152,8 +153,8 @@ TEST_F(BarcodeFonts, RandomCodesDecodeToTheirInput) {
                                   : randomText(rng, 1 + rng() % 16);
         d = renderAndDecode(EAN128(g), k128, c128Px);
         EXPECT_TRUE(d.ok && d.symbologyIdentifier == "]C1" && d.text == gs1Text(g))
-            << "EAN-128 '" << g.toStdString() << "' at " << c128Px << " px: " << d.symbologyIdentifier
-            << " " << ::testing::PrintToString(d.text);
+            << "EAN-128 '" << g.toStdString() << "' at " << c128Px
+            << " px: " << d.symbologyIdentifier << " " << ::testing::PrintToString(d.text);
     }
 }
 
@@ -229,12 +230,12 @@ TEST_F(BarcodeFonts, SymbolsFitTheAreasTheProgramGivesThem) {
 
     struct SizeClass {
         int points;
-        double eanLabel;     // base label width / 2
-        double longLabel;    // base label width x long-code factor / 2
-        int measureAbove;    // longer Code 128 codes are measured instead
+        double eanLabel;  // base label width / 2
+        double longLabel; // base label width x long-code factor / 2
+        int measureAbove; // longer Code 128 codes are measured instead
     };
     static const SizeClass classes[] = {
-        {24, 185, 370 * 1.1 / 2, 24}, {36, 225, 450 * 1.2 / 2, 24}, {40, 285, 570 * 1.2 / 2, 24},
+        {24, 185, 370 * 1.1 / 2, 24}, {36, 225, 450 * 1.2 / 2, 24},  {40, 285, 570 * 1.2 / 2, 24},
         {60, 375, 750 * 1.2 / 2, 18}, {72, 425, 850 * 1.25 / 2, 14},
     };
     for (const SizeClass& c : classes) {

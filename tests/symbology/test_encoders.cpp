@@ -38,7 +38,7 @@ TEST(Ean, GlyphStringsAndCheckDigits) {
         /* 2 */ {"590123412345", "5JKLCDO*bcdefh+", "7"}, // leading 5: A B B A A B
         /* 3 */ {"400638133393", "4AKGDSL*dddjdb+", "1"}, // leading 4: A B A A B B
         /* 4 */ {"000000000039", "0AAAAAA*aaadja+", "0"}, // weighted total 30: "0", never "10"
-        /* 5 */ {"1234567890128", "", ""},                 // 13 digits: check digit included
+        /* 5 */ {"1234567890128", "", ""},                // 13 digits: check digit included
         /* 6 */ {"12345678901", "", ""},
         /* 7 */ {"12345678901A", "", ""},
         /* 8 */ {"12345 789012", "", ""},
@@ -112,7 +112,7 @@ TEST(Code128, GlyphStrings) {
         /* 10 */ {false, "", {}},
         /* 11 */ {false, QString::fromUtf8("caf\u00e9"), {}},
         /* 12 */ {true, QString::fromUtf8("caf\u00e9"), {}},
-        /* 13 */ {false, "A" + fnc1, {}}, // FNC1 only in EAN-128
+        /* 13 */ {false, "A" + fnc1, {}},                  // FNC1 only in EAN-128
         /* 14 */ {false, QString::fromUtf8("\u20ac"), {}}, // 0x80 in Windows-1252, refused
         /* 15 */ {false, QString::fromUtf8("\u4e2d"), {}}, // not in Windows-1252 at all
         /* 16 */ {false, "a\tb", {}},
@@ -125,8 +125,14 @@ TEST(Code128, GlyphStrings) {
         /* 20 */ {true, "(01)", {209, 207, 40, 48, 49, 41, 106, 211}},
         // A space is symbol value 0.
         /* 21 */ {false, "A B", {209, 65, 32, 66, 65, 211}},
+        // Right after CODE B the character goes out in set B without a new run test, even
+        // when a run of six (FNC1 counting as a digit) starts there.
+        /* 22 */
+        {true,
+         "125" + fnc1 + "12345",
+         {210, 207, 44, 205, 53, 204, 207, 44, 66, 205, 53, 203, 211}},
         // Pairs 95 to 99 use glyphs 200 to 204.
-        /* 22 */ {false, "9596979899", {210, 200, 201, 202, 203, 204, 57, 211}},
+        /* 23 */ {false, "9596979899", {210, 200, 201, 202, 203, 204, 57, 211}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE((r.ean ? "EAN128 " : "Code128 ") + r.code.toStdString());
