@@ -1,0 +1,177 @@
+#include "printing/label_grid.h"
+
+#include <gtest/gtest.h>
+
+using namespace printing;
+
+namespace {
+
+GridInput ean13Input() {
+    GridInput in;
+    in.lineHeightPu = 60; // H of the barcode font, fixed here for the arithmetic
+    in.codeLength = 13;
+    return in;
+}
+
+} // namespace
+
+TEST(LabelGrid, NearestEvenConversion) {
+    const struct {
+        double in;
+        int out;
+    } rows[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {280.5025, 281}, {0.5, 0}};
+    for (const auto& r : rows)
+        EXPECT_EQ(nearestEven(r.in), r.out) << r.in;
+}
+
+// A4 portrait and landscape, every size class, the column limit and the offsets.
+TEST(LabelGrid, SheetsOfEan13) {
+    struct Row {
+        const char* what;
+        int taille;
+        bool portrait;
+        int columnLimit;
+        float topMargin;
+        float width; // expected W
+        int columns;
+        float originY;
+        int rows;
+    };
+    const Row rows[] = {
+        {"A4 medium", 2, true, 99999, 0, 285, 2, 65, 8},
+        {"A4 landscape", 2, false, 99999, 0, 285, 3, 48.88889f, 6},
+        {"extra small", 0, true, 99999, 0, 185, 4, 75, 8},
+        {"small", 1, true, 99999, 0, 225, 3, 70, 8},
+        {"large", 3, true, 99999, 0, 375, 2, 65, 8},
+        {"extra large", 4, true, 99999, 0, 425, 1, 25, 8},
+        {"column limit 1", 2, true, 1, 0, 285, 1, 65, 8},
+        {"hard top margin 0.25 in", 2, true, 99999, 25, 285, 2, 40, 8},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        GridInput in = ean13Input();
+        in.settings.TAILLECODEBARRE = r.taille;
+        in.settings.FORMAT_PORTRAIT = r.portrait;
+        in.settings.NBCOLONNES = r.columnLimit;
+        in.hardTopMarginPu = r.topMargin;
+        const LabelGrid g = computeLabelGrid(in);
+        EXPECT_FLOAT_EQ(g.labelWidth, r.width);
+        EXPECT_EQ(g.columns, r.columns);
+        EXPECT_NEAR(g.originY, r.originY, 1e-3);
+        EXPECT_EQ(g.rows, r.rows);
+        EXPECT_EQ(g.labelsPerPage, r.rows * r.columns);
+        // The labels and their equal gaps fill the page width exactly.
+        EXPECT_NEAR(g.columns * g.labelWidth + (g.columns + 1) * g.hGap,
+                    g.pageWidthMm * kPrintUnitsPerMm, 1e-3);
+        EXPECT_FLOAT_EQ(g.hStep, g.labelWidth + g.hGap);
+    }
+}
+
+TEST(LabelGrid, A4MediumInDetail) {
+    const LabelGrid g = computeLabelGrid(ean13Input());
+    EXPECT_EQ(g.pageHeightMm, 297);
+    EXPECT_EQ(g.pageWidthMm, 210);
+    EXPECT_EQ(g.barcodePoints, 40);
+    EXPECT_NEAR(g.hGap, 85.8, 1e-3);
+    EXPECT_NEAR(g.hStep, 370.8, 1e-3);
+    EXPECT_EQ(g.titleOffset, 18);
+    EXPECT_EQ(g.commentGap, 1);
+    EXPECT_FLOAT_EQ(g.vStep, 128);
+    EXPECT_EQ(g.labelsPerPage, 16);
+    // Landscape: 3 columns of 6 rows.
+    GridInput in = ean13Input();
+    in.settings.FORMAT_PORTRAIT = false;
+    EXPECT_EQ(computeLabelGrid(in).labelsPerPage, 18);
+}
+
+TEST(LabelGrid, LongCodes) {
+    // A Code 128 code of 16 characters is long but not measured in class 2.
+    GridInput in = ean13Input();
+    in.codeLength = 16;
+    in.captionReserved = true;
+    int measured = 0;
+    in.measureGlyphsPu = [&] {
+        ++measured;
+        return 500.0f;
+    };
+    LabelGrid g = computeLabelGrid(in);
+    EXPECT_FLOAT_EQ(g.labelWidth, 342);
+    EXPECT_EQ(measured, 0);
+    // Caption reserved: the step grows by 2 + L.
+    EXPECT_FLOAT_EQ(g.vStep, 128 + 2 + 14);
+
+    // Measured above the class's threshold, times 1.2 in classes 0 and 1.
+    const struct {
+        int taille;
+        int length;
+        float width;
+    } rows[] = {{2, 25, 500}, {2, 24, 342}, {0, 25, 600}, {1, 25, 600},
+                {3, 19, 500}, {3, 18, 450}, {4, 15, 500}, {4, 14, 425}}; // 14 is not long
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "class " << r.taille << " length " << r.length);
+        in.settings.TAILLECODEBARRE = r.taille;
+        in.codeLength = r.length;
+        EXPECT_NEAR(computeLabelGrid(in).labelWidth, r.width, 1e-3);
+    }
+}
+
+TEST(LabelGrid, RowCountEdges) {
+    // An origin pushed below the page gives a negative row count; 0 rows become 1.
+    EXPECT_LT(CalculNbLignes(1300, 128, 297), 0);
+    EXPECT_EQ(CalculNbLignes(1100, 128, 297), 1);
+    EXPECT_EQ(CalculNbLignes(65, 128, 297), 8);
+    // Columns never fall below 1, even for a label wider than the page.
+    EXPECT_EQ(CalculNbColonnes(33.1f, 2000, 210), 1);
+    // A frame height coefficient of 1.5 stretches the cell about its middle.
+    GridInput in = ean13Input();
+    in.settings.COEFCADREY = 1.5f;
+    const LabelGrid g = computeLabelGrid(in);
+    EXPECT_FLOAT_EQ(g.vStep, (60 + 18 + 1 + 14 + 10) * 1.5f + 25);
+    const CellLayout c = cellLayout(g, labelPosition(g, 0), 60, false);
+    const double hc = 60 + 18 + 1 + 10 + 14;
+    EXPECT_NEAR(c.frame.height(), hc * 1.5, 1e-4);
+    EXPECT_NEAR(c.frame.top(), g.originY - 2 - hc * 0.25, 1e-4);
+}
+
+TEST(LabelGrid, CellLayoutAndPositions) {
+    GridInput in = ean13Input();
+    in.settings.DECALAGE_HORIZONTAL = 10;
+    in.captionReserved = true;
+    const LabelGrid g = computeLabelGrid(in);
+    // Label 3 of two columns: second column, second row.
+    const QPointF p = labelPosition(g, 3);
+    EXPECT_NEAR(p.x(), g.hGap + g.hStep, 1e-4);
+    EXPECT_NEAR(p.y(), g.originY + g.vStep, 1e-4);
+
+    const CellLayout c = cellLayout(g, p, 60, true);
+    const double X = p.x() + 10; // the horizontal shift moves drawing only
+    EXPECT_EQ(c.title, QRectF(X, p.y() + 2, 285, 100));
+    EXPECT_EQ(c.barcode, QRectF(X, p.y() + 18, 285, 60));
+    EXPECT_EQ(c.caption, QRectF(X, p.y() + 78, 285, 100));
+    EXPECT_EQ(c.comment, QRectF(X, p.y() + 60 + 18 + 1 + 16, 285, 100));
+    // With k = 1 consecutive frames are half the row spacing apart.
+    EXPECT_NEAR(c.frame.height() + 25, g.vStep, 1e-4);
+    EXPECT_TRUE(cellLayout(g, p, 60, false).caption.isNull());
+}
+
+TEST(LabelGrid, TextSizesAndTitleBand) {
+    GridInput in = ean13Input();
+    const struct {
+        float user;
+        float title; // class 2: S = 11
+    } rows[] = {{11, 11}, {14, 14}, {4, 5}, {3, 5}, {40, 31}, {31, 31}, {11.25f, 11.25f}};
+    for (const auto& r : rows) {
+        in.settings.FONT_SIZE_TITRE = r.user;
+        const LabelGrid g = computeLabelGrid(in);
+        EXPECT_FLOAT_EQ(titlePointSize(g, r.user), r.title) << r.user;
+        EXPECT_FLOAT_EQ(commentPointSize(g, r.user), r.title) << r.user;
+    }
+    // The title band: T = ESPACETITRE x (size - 2) / 9 below 25 points, x 23/9 above.
+    in.settings.FONT_SIZE_TITRE = 20;
+    EXPECT_NEAR(computeLabelGrid(in).titleFactor, 1.3 * 18 / 9, 1e-5);
+    in.settings.FONT_SIZE_TITRE = 30;
+    EXPECT_NEAR(computeLabelGrid(in).titleFactor, 1.3 * 23 / 9, 1e-5);
+    // Comments above 11 points stretch the cell: k = COEFCADREY x (size + 19) / 30.
+    in.settings.FONT_SIZE_COMMENTAIRE = 20;
+    EXPECT_NEAR(computeLabelGrid(in).frameCoef, 39.0 / 30, 1e-5);
+}
