@@ -6,6 +6,8 @@ packages=(
     # build
     g++ cmake ninja-build pkg-config
     qt6-base-dev libgl-dev qt6-image-formats-plugins
+    # writing GIF images (Qt reads GIF but cannot write it)
+    libgif-dev
     # barcode fonts: generator and the OCR-B figures
     python3 python3-fonttools fonts-ocr-b
     # tests and benchmarks
