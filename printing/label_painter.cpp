@@ -1,0 +1,119 @@
+#include "printing/label_painter.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextOption>
+
+namespace printing {
+
+namespace {
+
+// One print unit is 1/100 inch; a point is 1/72 inch.
+constexpr double kPrintUnitsPerInch = 100.0;
+
+// The LightGray of the frames.
+const QColor kFrameColour(211, 211, 211);
+
+// A font of `points` for a painter scaled to print units: the painter's scale would
+// enlarge a font sized for the device, so the size is divided by that scale.
+QFont scaledFont(const QString& family, double points, const QPainter& painter) {
+    QFont f = labelFont(family);
+    const double scale = painter.device()->logicalDpiY() / kPrintUnitsPerInch;
+    f.setPointSizeF(points / scale);
+    return f;
+}
+
+// Text centred horizontally from the top of its box, wrapped at the box width (or kept on
+// one line) and clipped to the box.
+void drawBoxText(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
+                 const QColor& colour, bool wrap) {
+    if (text.isEmpty() || box.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.setFont(font);
+    painter.setPen(colour);
+    QTextOption option(Qt::AlignHCenter | Qt::AlignTop);
+    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    painter.drawText(box, text, option);
+    painter.restore();
+}
+
+} // namespace
+
+QFont labelFont(const QString& family) {
+    QFont f(family);
+    f.setStyle(QFont::StyleNormal);
+    f.setWeight(QFont::Normal);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+float barcodeLineHeight(const QString& family, int points) {
+    // A 96 dpi surface: the screen's own resolution cancels out of the rule.
+    QImage screen(1, 1, QImage::Format_ARGB32);
+    screen.setDotsPerMeterX(qRound(96 / 0.0254));
+    screen.setDotsPerMeterY(qRound(96 / 0.0254));
+    QFont f = labelFont(family);
+    f.setPointSize(points);
+    const QFontMetricsF fm(f, &screen);
+    return float(fm.lineSpacing() * 1.02 * 96.0 / screen.logicalDpiY());
+}
+
+float measureTextPu(QPaintDevice* device, const QString& family, int points,
+                    const QString& glyphs) {
+    QFont f = labelFont(family);
+    f.setPointSize(points);
+    const QFontMetricsF fm(f, device);
+    return float(fm.horizontalAdvance(glyphs) * kPrintUnitsPerInch / device->logicalDpiX());
+}
+
+float hardTopMarginPu(QPaintDevice* device) {
+    auto* printer = dynamic_cast<QPrinter*>(device);
+    if (!printer)
+        return 0;
+    const QRectF paper = printer->paperRect(QPrinter::Inch);
+    const QRectF page = printer->pageRect(QPrinter::Inch);
+    return float((page.top() - paper.top()) * kPrintUnitsPerInch);
+}
+
+void usePrintUnits(QPainter& painter, QPaintDevice* device) {
+    painter.resetTransform();
+    painter.scale(device->logicalDpiX() / kPrintUnitsPerInch,
+                  device->logicalDpiY() / kPrintUnitsPerInch);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+}
+
+void drawLabel(QPainter& painter, const LabelGrid& grid, const CellLayout& cell,
+               const LabelContent& content, const LabelStyle& style) {
+    drawBoxText(painter, cell.title, content.title,
+                scaledFont(style.titleFamily, titlePointSize(grid, style.titleSize), painter),
+                style.titleColour, true);
+    // The symbol stays on one line: a value-0 Code 128 glyph is a space, and a break
+    // there would cut the symbol in two.
+    drawBoxText(painter, cell.barcode, content.glyphs,
+                scaledFont(content.fontFamily, grid.barcodePoints, painter), style.barcodeColour,
+                false);
+    if (content.hasCaption) {
+        drawBoxText(painter, cell.caption, content.caption,
+                    scaledFont(QString::fromLatin1(kCaptionFamily), grid.textBase, painter),
+                    style.barcodeColour, true);
+    }
+    drawBoxText(painter, cell.comment, content.comment,
+                scaledFont(style.commentFamily, commentPointSize(grid, style.commentSize), painter),
+                style.commentColour, true);
+    if (style.frame) {
+        painter.save();
+        painter.setPen(QPen(kFrameColour, 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(cell.frame);
+        painter.restore();
+    }
+}
+
+} // namespace printing

@@ -1,0 +1,62 @@
+#pragma once
+// Drawing labels on a page: one routine serves the preview, the printer, PDF output and
+// the command line. The painter works in print units (hundredths of an inch from the
+// top-left of the printable area), and fonts keep their true point size on paper.
+
+#include "printing/label_grid.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QPainter;
+class QPaintDevice;
+
+namespace printing {
+
+// What one label shows.
+struct LabelContent {
+    QString glyphs;     // glyph string of the symbol
+    QString fontFamily; // "Code EAN13" or "Code 128"
+    QString title;      // empty: nothing drawn, the title band stays
+    QString comment;
+    QString caption; // the code in plain text, under Code 128 and EAN-128 bars
+    bool hasCaption = false;
+};
+
+// How labels look: colours, text fonts and the optional frame.
+struct LabelStyle {
+    QColor barcodeColour = Qt::black;
+    QColor titleColour = Qt::black;
+    QColor commentColour = Qt::black;
+    QString titleFamily = QStringLiteral("arial");
+    QString commentFamily = QStringLiteral("arial");
+    float titleSize = 11;   // the user's title size, points
+    float commentSize = 11; // the user's comment size, points
+    bool frame = false;
+};
+
+// Family of the caption line.
+inline constexpr const char* kCaptionFamily = "Arial";
+
+// The barcode line height H in print units: the font's line spacing as a 96 dpi screen
+// reports it, times 1.02.
+float barcodeLineHeight(const QString& family, int points);
+
+// A regular, unhinted font of `family`.
+QFont labelFont(const QString& family);
+
+// Width of `glyphs` in print units, measured in the barcode font at `points` on `device`.
+float measureTextPu(QPaintDevice* device, const QString& family, int points, const QString& glyphs);
+
+// The unprintable top margin of a printer device in print units; 0 for other devices.
+float hardTopMarginPu(QPaintDevice* device);
+
+// Sets the painter's transform so one unit is one print unit on `device`.
+void usePrintUnits(QPainter& painter, QPaintDevice* device);
+
+// Draws one label into its cell. The painter must use print units.
+void drawLabel(QPainter& painter, const LabelGrid& grid, const CellLayout& cell,
+               const LabelContent& content, const LabelStyle& style);
+
+} // namespace printing

@@ -1,0 +1,58 @@
+#include "printing/sheet_printer.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+namespace printing {
+
+LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device) {
+    GridInput in;
+    in.settings = job.grid;
+    in.hardTopMarginPu = hardTopMarginPu(device);
+    in.codeLength = job.codeLength;
+    in.captionReserved = job.captionReserved;
+    in.lineHeightPu = barcodeLineHeight(job.content.fontFamily,
+                                        sizeClass(job.grid.TAILLECODEBARRE).barcodePoints);
+    in.measureGlyphsPu = [&] {
+        return measureTextPu(device, job.content.fontFamily,
+                             sizeClass(job.grid.TAILLECODEBARRE).barcodePoints, job.content.glyphs);
+    };
+    return computeLabelGrid(in);
+}
+
+bool SheetRun::printPage(QPainter& painter, const SheetJob& job) {
+    QPaintDevice* device = painter.device();
+    const LabelGrid grid = sheetGrid(job, device);
+    const float H = barcodeLineHeight(job.content.fontFamily, grid.barcodePoints);
+    usePrintUnits(painter, device);
+
+    int i = 0;
+    while (II < job.count) {
+        const CellLayout cell = cellLayout(grid, labelPosition(grid, i), H, job.content.hasCaption);
+        drawLabel(painter, grid, cell, job.content, job.style);
+        ++XX;
+        ++II;
+        // A negative labels-per-page count (origin below the page) fills a page with
+        // one label.
+        if (XX > grid.labelsPerPage - 1 && II < job.count) {
+            XX = 0;
+            return true;
+        }
+        ++i;
+    }
+    reset();
+    return false;
+}
+
+bool SheetRun::printAll(QPrinter& printer, const SheetJob& job) {
+    QPainter painter(&printer);
+    if (!painter.isActive())
+        return false;
+    while (printPage(painter, job)) {
+        if (!printer.newPage())
+            return false;
+    }
+    return painter.end();
+}
+
+} // namespace printing

@@ -1,0 +1,44 @@
+#pragma once
+// A sheet of identical labels: the page event and the run that spans its pages.
+
+#include "printing/label_grid.h"
+#include "printing/label_painter.h"
+
+class QPainter;
+class QPrinter;
+
+namespace printing {
+
+// Everything one run of identical labels needs.
+struct SheetJob {
+    GridSettings grid;
+    LabelStyle style;
+    LabelContent content;
+    int codeLength = 0;           // typed code plus check-digit text
+    bool captionReserved = false; // Code 128 or EAN-128 selected
+    int count = 1;                // labels in the run
+};
+
+// Run state: labels drawn in the run (II) and on the current page (XX). A run starts at
+// 0/0 and returns there after its last label, so a second rendering of the same document
+// (printing from the preview) starts again from the first label.
+class SheetRun {
+public:
+    int II = 0;
+    int XX = 0;
+
+    void reset() { II = XX = 0; }
+
+    // Draws the next page of the run with `painter`, which is open on the page's device.
+    // Returns true when another page follows.
+    bool printPage(QPainter& painter, const SheetJob& job);
+
+    // Renders the whole run on `printer`, page after page. False when the printer could
+    // not be opened or a page could not be started.
+    bool printAll(QPrinter& printer, const SheetJob& job);
+};
+
+// The grid of a page of `job` on `device`.
+LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device);
+
+} // namespace printing
