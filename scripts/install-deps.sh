@@ -11,9 +11,9 @@ packages=(
     # barcode fonts: generator and the OCR-B figures
     python3 python3-fonttools fonts-ocr-b
     # tests and benchmarks
-    googletest libgtest-dev libzxing-dev libzint-dev
-    # running windows without a desktop, and a plain font for captions
-    xvfb xauth fonts-dejavu-core
+    googletest libgtest-dev libzxing-dev libzint-dev poppler-utils
+    # running windows without a desktop; text fonts (Liberation stands in for Arial)
+    xvfb xauth fonts-dejavu-core fonts-liberation
 )
 
 missing=()
