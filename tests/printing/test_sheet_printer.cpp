@@ -1,0 +1,179 @@
+// Sheets printed to PDF through QPrinter, rasterised by poppler's pdftoppm, and every label
+// read back with ZXing-cpp at the place the grid gives it.
+
+#include "symbology/render.h"
+
+#include "printing/sheet_printer.h"
+#include "symbology/encoders.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace printing;
+
+namespace {
+
+constexpr int kRasterDpi = 200;
+
+// A4 portrait, no margins: the printable area is the paper.
+void setUpPdf(QPrinter& printer, const QString& path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(
+        QPageSize(QSizeF(827, 1170) / 100.0, QPageSize::Inch, QString(), QPageSize::ExactMatch));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+}
+
+// The pages of a PDF as grayscale images at kRasterDpi.
+std::vector<QImage> rasterise(const QString& pdf, const QString& dir) {
+    QProcess p;
+    p.start("pdftoppm", {"-r", QString::number(kRasterDpi), "-gray", "-png", pdf, dir + "/page"});
+    p.waitForFinished(60000);
+    std::vector<QImage> pages;
+    const QStringList files = QDir(dir).entryList({"page*.png"}, QDir::Files, QDir::Name);
+    for (const QString& f : files)
+        pages.push_back(QImage(dir + "/" + f).convertToFormat(QImage::Format_Grayscale8));
+    return pages;
+}
+
+QRect toPixels(const QRectF& pu) {
+    const double s = kRasterDpi / 100.0;
+    return QRectF(pu.x() * s, pu.y() * s, pu.width() * s, pu.height() * s).toAlignedRect();
+}
+
+bool hasInk(const QImage& page, const QRect& box) {
+    const QRect r = box.intersected(page.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const uchar* row = page.constScanLine(y);
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (row[x] < 128)
+                return true;
+        }
+    }
+    return false;
+}
+
+SheetJob ean13Job(int count) {
+    SheetJob job;
+    job.content.glyphs = symbology::EAN13(u"590123412345");
+    job.content.fontFamily = QString::fromLatin1(symbology::kEanFontFamily);
+    job.content.title = "Title";
+    job.content.comment = "Comment";
+    job.codeLength = 13;
+    job.count = count;
+    return job;
+}
+
+struct Printed {
+    std::vector<QImage> pages;
+    LabelGrid grid;
+    float H = 0;
+};
+
+Printed printToPdf(const SheetJob& job, const QString& dir) {
+    Printed out;
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPdf(printer, dir + "/sheet.pdf");
+    out.grid = sheetGrid(job, &printer);
+    out.H = barcodeLineHeight(job.content.fontFamily, out.grid.barcodePoints);
+    SheetRun run;
+    EXPECT_TRUE(run.printAll(printer, job));
+    EXPECT_EQ(run.II, 0);
+    EXPECT_EQ(run.XX, 0);
+    out.pages = rasterise(dir + "/sheet.pdf", dir);
+    return out;
+}
+
+// Decodes the barcode box of label `index` on `page`, with a margin around it.
+testing_support::Decoded decodeLabel(const Printed& p, const QImage& page, int index,
+                                     bool caption) {
+    const CellLayout cell = cellLayout(p.grid, labelPosition(p.grid, index), p.H, caption);
+    const QRect box = toPixels(cell.barcode.adjusted(-40, -5, 40, 5)).intersected(page.rect());
+    return testing_support::decode(page.copy(box));
+}
+
+} // namespace
+
+class SheetPrinting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::ensureBarcodeFonts();
+        ASSERT_TRUE(dir.isValid());
+    }
+    QTemporaryDir dir;
+};
+
+// 16 labels per page: 17 labels make a full page and one label at the first position.
+TEST_F(SheetPrinting, SeventeenEan13LabelsOnTwoPages) {
+    const Printed p = printToPdf(ean13Job(17), dir.path());
+    ASSERT_EQ(p.grid.labelsPerPage, 16);
+    ASSERT_EQ(p.pages.size(), 2u);
+    for (int i = 0; i < 16; ++i) {
+        const auto d = decodeLabel(p, p.pages[0], i, false);
+        EXPECT_TRUE(d.ok && d.text == "5901234123457") << "label " << i;
+        // Title and comment are drawn inside their boxes.
+        const CellLayout cell = cellLayout(p.grid, labelPosition(p.grid, i), p.H, false);
+        EXPECT_TRUE(hasInk(p.pages[0],
+                           toPixels(QRectF(cell.title.topLeft(), QSizeF(cell.title.width(), 14)))));
+        EXPECT_TRUE(hasInk(p.pages[0], toPixels(QRectF(cell.comment.topLeft(),
+                                                       QSizeF(cell.comment.width(), 14)))));
+    }
+    EXPECT_TRUE(decodeLabel(p, p.pages[1], 0, false).ok);
+    // Nothing but the first label on the second page.
+    const CellLayout second = cellLayout(p.grid, labelPosition(p.grid, 1), p.H, false);
+    EXPECT_FALSE(hasInk(p.pages[1], toPixels(second.barcode)));
+}
+
+TEST_F(SheetPrinting, PageCounts) {
+    const struct {
+        int count;
+        size_t pages;
+    } rows[] = {{16, 1}, {1, 1}, {33, 3}};
+    for (const auto& r : rows) {
+        QTemporaryDir d;
+        const Printed p = printToPdf(ean13Job(r.count), d.path());
+        EXPECT_EQ(p.pages.size(), r.pages) << r.count << " labels";
+    }
+}
+
+// Code 128 labels carry the caption line under the bars; a grid pushed below the page
+// puts one label on every page.
+TEST_F(SheetPrinting, Code128CaptionAndNegativeRows) {
+    SheetJob job = ean13Job(3);
+    job.content.glyphs = symbology::Code128(u"QM-2026-0042");
+    job.content.fontFamily = QString::fromLatin1(symbology::kCode128FontFamily);
+    job.content.caption = "QM-2026-0042";
+    job.content.hasCaption = true;
+    job.captionReserved = true;
+    job.codeLength = 12;
+    job.grid.DECALAGE_VERTICAL = 1300; // origin below the bottom of the page
+    const Printed p = printToPdf(job, dir.path());
+    ASSERT_LT(p.grid.rows, 0);
+    ASSERT_EQ(p.pages.size(), 3u);
+    for (const QImage& page : p.pages) {
+        // Each page holds its label at the first position, below the page's edge: only
+        // the page count shows the rule here.
+        EXPECT_FALSE(page.isNull());
+    }
+
+    job.grid.DECALAGE_VERTICAL = 0;
+    job.count = 2;
+    QTemporaryDir d2;
+    const Printed q = printToPdf(job, d2.path());
+    ASSERT_EQ(q.pages.size(), 1u);
+    for (int i = 0; i < 2; ++i) {
+        const auto d = decodeLabel(q, q.pages[0], i, true);
+        EXPECT_TRUE(d.ok && d.text == "QM-2026-0042") << "label " << i;
+        const CellLayout cell = cellLayout(q.grid, labelPosition(q.grid, i), q.H, true);
+        EXPECT_TRUE(hasInk(q.pages[0], toPixels(QRectF(cell.caption.topLeft(),
+                                                       QSizeF(cell.caption.width(), 12)))));
+    }
+}
