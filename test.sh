@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 scripts/build.sh
+scripts/start-cups.sh
 cd build
-ctest --output-on-failure -j2 "$@"
+QUILLMARK_CUPS_QUEUE=Quillmark-PDF ctest --output-on-failure -j2 "$@"

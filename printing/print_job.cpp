@@ -1,0 +1,85 @@
+#include "printing/print_job.h"
+
+#include "platform/print_quality.h"
+#include "printing/label_grid.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+
+namespace printing {
+
+namespace {
+
+// Qt's CUPS print engine takes extra job options under this property key.
+const auto kCupsOptionsProperty = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+platform::PrintQuality qualityOf(int code) {
+    if (code <= -4)
+        return platform::PrintQuality::High;
+    if (code == -2)
+        return platform::PrintQuality::Draft;
+    return platform::PrintQuality::Normal;
+}
+
+void setPaper(QPrinter& printer, const PrintJobSettings& s) {
+    const QSize hundredths = paperSizeHundredths(s);
+    const QPageSize size(QSizeF(hundredths) / 100.0, QPageSize::Inch, QString(),
+                         QPageSize::ExactMatch);
+    printer.setPageSize(size);
+    printer.setPageOrientation(s.FORMAT_PORTRAIT ? QPageLayout::Portrait : QPageLayout::Landscape);
+}
+
+void setQuality(QPrinter& printer, const PrintJobSettings& s) {
+    const platform::PrintQuality quality = qualityOf(s.QUALITE_IMPRESSION);
+    const QStringList options = platform::cupsQualityOptions(printer.printerName(), quality);
+    if (!options.isEmpty()) {
+        QStringList all = printer.printEngine()->property(kCupsOptionsProperty).toStringList();
+        all << options;
+        printer.printEngine()->setProperty(kCupsOptionsProperty, all);
+        return;
+    }
+    // No quality choice: the resolution stands in for it.
+    if (quality == platform::PrintQuality::Normal)
+        return;
+    QList<int> resolutions =
+        QPrinterInfo::printerInfo(printer.printerName()).supportedResolutions();
+    if (resolutions.isEmpty())
+        return;
+    std::sort(resolutions.begin(), resolutions.end());
+    printer.setResolution(quality == platform::PrintQuality::High ? resolutions.back()
+                                                                  : resolutions.front());
+}
+
+} // namespace
+
+QSize paperSizeHundredths(const PrintJobSettings& s) {
+    return {nearestEven(double(s.LARGEUR_PAGE) * kPrintUnitsPerMm * 10.0),
+            nearestEven(double(s.HAUTEUR_PAGE) * kPrintUnitsPerMm * 10.0)};
+}
+
+QSize previewWindowSize(const PrintJobSettings& s) {
+    const int fromHeight = nearestEven(double(s.HAUTEUR_PAGE) * 56.0);
+    const int fromWidth = nearestEven(double(s.LARGEUR_PAGE) * 50.0);
+    return s.FORMAT_PORTRAIT ? QSize(fromWidth, fromHeight) : QSize(fromHeight, fromWidth);
+}
+
+void preparePrinter(QPrinter& printer, const PrintJobSettings& s) {
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(s.IMPRIMANTE);
+    setPaper(printer, s);
+    setQuality(printer, s);
+}
+
+void preparePdf(QPrinter& printer, const PrintJobSettings& s, const QString& path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    setPaper(printer, s);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+}
+
+} // namespace printing

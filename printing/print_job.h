@@ -1,0 +1,39 @@
+#pragma once
+// Setting up a print job from the layout settings: printer, paper, orientation, quality.
+
+#include <QSize>
+#include <QString>
+
+class QPrinter;
+
+namespace printing {
+
+// The settings a print job reads, under the record's names.
+struct PrintJobSettings {
+    QString IMPRIMANTE;          // printer name
+    int QUALITE_IMPRESSION = -3; // -4 high, -3 medium, -2 low
+    float HAUTEUR_PAGE = 29.7f;  // centimetres
+    float LARGEUR_PAGE = 21.0f;  // centimetres
+    bool FORMAT_PORTRAIT = true;
+};
+
+// Paper width and height in hundredths of an inch, always in portrait: 21 x 29.7 cm gives
+// 827 x 1170.
+QSize paperSizeHundredths(const PrintJobSettings& s);
+
+// The print preview window's size in screen pixels.
+QSize previewWindowSize(const PrintJobSettings& s);
+
+// Zoom of the print preview.
+inline constexpr double kPreviewZoom = 0.96;
+
+// Points `printer` at the settings' printer with a custom paper size in portrait
+// dimensions, the landscape flag and the print quality (CUPS print-quality where the
+// queue offers it, else the printer's lowest or highest resolution). The printer's own
+// margins stay, so the page's origin is the printable area's top-left corner.
+void preparePrinter(QPrinter& printer, const PrintJobSettings& s);
+
+// Sends the job to a PDF file instead of a printer, with no margins.
+void preparePdf(QPrinter& printer, const PrintJobSettings& s, const QString& path);
+
+} // namespace printing

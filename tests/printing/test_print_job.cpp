@@ -1,0 +1,137 @@
+// Print job set-up, and a sheet sent through a real CUPS queue (cups-pdf) and read back.
+
+#include "symbology/render.h"
+
+#include "printing/print_job.h"
+#include "printing/sheet_printer.h"
+#include "symbology/encoders.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+using namespace printing;
+
+TEST(PrintJob, PaperAndPreviewSizes) {
+    const struct {
+        float heightCm, widthCm;
+        bool portrait;
+        QSize paper;   // hundredths of an inch, portrait
+        QSize preview; // pixels
+    } rows[] = {
+        {29.7f, 21.0f, true, {827, 1170}, {1050, 1663}},
+        {29.7f, 21.0f, false, {827, 1170}, {1663, 1050}}, // landscape keeps portrait paper
+        {21.0f, 14.8f, true, {583, 827}, {740, 1176}},
+        {27.94f, 21.59f, true, {851, 1101}, {1080, 1565}},
+    };
+    for (const auto& r : rows) {
+        PrintJobSettings s;
+        s.HAUTEUR_PAGE = r.heightCm;
+        s.LARGEUR_PAGE = r.widthCm;
+        s.FORMAT_PORTRAIT = r.portrait;
+        EXPECT_EQ(paperSizeHundredths(s), r.paper) << r.heightCm << "x" << r.widthCm;
+        EXPECT_EQ(previewWindowSize(s), r.preview) << r.heightCm << "x" << r.widthCm;
+    }
+}
+
+TEST(PrintJob, LandscapeFlagWithPortraitPaper) {
+    testing_support::ensureBarcodeFonts();
+    PrintJobSettings s;
+    s.FORMAT_PORTRAIT = false;
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    preparePdf(printer, s, dir.filePath("x.pdf"));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    // Qt keeps page sizes in whole points: 11.70 inches become 842 points.
+    const QSizeF paper = printer.pageLayout().pageSize().size(QPageSize::Inch);
+    EXPECT_NEAR(paper.width(), 8.27, 0.01);
+    EXPECT_NEAR(paper.height(), 11.70, 0.01);
+}
+
+namespace {
+
+// Waits for cups-pdf to write the job named `title` into ~/PDF.
+QString waitForCupsPdf(const QString& title, int seconds) {
+    const QDir out(QDir::homePath() + "/PDF");
+    QDeadlineTimer deadline(seconds * 1000);
+    while (!deadline.hasExpired()) {
+        const QStringList found =
+            out.entryList({title + "*.pdf"}, QDir::Files | QDir::CaseSensitive);
+        if (!found.isEmpty()) {
+            const QString path = out.filePath(found.first());
+            // cups-pdf writes the file in one go; give it a moment to close it.
+            QThread::msleep(500);
+            return path;
+        }
+        QThread::msleep(200);
+    }
+    return {};
+}
+
+} // namespace
+
+// The whole print path down to a real spooler: 17 EAN-13 labels on the test queue come out
+// as two pages whose labels all scan.
+TEST(PrintJob, SheetThroughCupsQueue) {
+    const QByteArray queue = qgetenv("QUILLMARK_CUPS_QUEUE");
+    if (queue.isEmpty())
+        GTEST_SKIP() << "QUILLMARK_CUPS_QUEUE is not set (test.sh starts CUPS and sets it)";
+    testing_support::ensureBarcodeFonts();
+
+    PrintJobSettings s;
+    s.IMPRIMANTE = QString::fromLocal8Bit(queue);
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, s);
+    ASSERT_TRUE(printer.isValid()) << "no such printer: " << queue.constData();
+    const QString title =
+        QStringLiteral("quillmarktest%1x%2").arg(QCoreApplication::applicationPid()).arg(rand());
+    printer.setDocName(title);
+
+    SheetJob job;
+    job.content.glyphs = symbology::EAN13(u"400638133393");
+    job.content.fontFamily = QString::fromLatin1(symbology::kEanFontFamily);
+    job.content.title = "Through CUPS";
+    job.codeLength = 13;
+    job.count = 17;
+    SheetRun run;
+    ASSERT_TRUE(run.printAll(printer, job));
+
+    const QString pdf = waitForCupsPdf(title, 60);
+    ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing for " << title.toStdString();
+    QTemporaryDir dir;
+    QProcess p;
+    p.start("pdftoppm", {"-r", "200", "-gray", "-png", pdf, dir.filePath("page")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QStringList pages = QDir(dir.path()).entryList({"page*.png"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pages.size(), 2);
+
+    // Count the labels that scan on each page, row strip by row strip.
+    const LabelGrid grid = sheetGrid(job, &printer);
+    const QRectF paper = printer.paperRect(QPrinter::Inch);
+    const QRectF printable = printer.pageRect(QPrinter::Inch);
+    const QPointF offsetPu = (printable.topLeft() - paper.topLeft()) * 100.0;
+    const float H = barcodeLineHeight(job.content.fontFamily, grid.barcodePoints);
+    const int expected[] = {16, 1};
+    for (int page = 0; page < 2; ++page) {
+        const QImage image =
+            QImage(dir.filePath(pages[page])).convertToFormat(QImage::Format_Grayscale8);
+        int scanned = 0;
+        for (int i = 0; i < grid.labelsPerPage; ++i) {
+            const CellLayout cell = cellLayout(grid, labelPosition(grid, i), H, false);
+            const QRectF pu = cell.barcode.translated(offsetPu).adjusted(-40, -5, 40, 5);
+            const QRect px = QRectF(pu.topLeft() * 2.0, pu.size() * 2.0).toAlignedRect();
+            const auto d = testing_support::decode(image.copy(px.intersected(image.rect())));
+            if (d.ok && d.text == "4006381333931")
+                ++scanned;
+        }
+        EXPECT_EQ(scanned, expected[page]) << "page " << page + 1;
+    }
+    QFile::remove(pdf);
+}
