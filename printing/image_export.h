@@ -1,0 +1,63 @@
+#pragma once
+// Barcode image export: the barcode as the main window shows it (same glyph string, same
+// font), drawn on a white image whose size follows the barcode display and the chosen
+// resolution, and written as PNG, JPEG, BMP, GIF or TIFF. Widget-free; the export dialog
+// reads its controls into an ImageExportInput and calls exportBarcodeImage.
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <array>
+
+namespace printing {
+
+// The formats offered, in the order the export dialog lists them. Each is also the file
+// extension.
+inline constexpr std::array<const char*, 5> kImageFormats = {"png", "jpg", "bmp", "gif", "tiff"};
+
+// True when `format` is one of kImageFormats (exactly, lower case).
+bool isImageFormat(const QString& format);
+
+// Blanks put before the glyph string, so the digit the EAN font draws left of the bars
+// is not cut off at the image's left edge.
+inline constexpr int kEan8LeadingBlanks = 4;
+inline constexpr int kEan13LeadingBlanks = 2;
+
+// Size in screen pixels of the main window's barcode display.
+inline constexpr QSize kBarcodeDisplaySize{420, 130};
+
+struct ImageExportInput {
+    QString glyphs;        // the glyph string shown on screen
+    QString fontFamily;    // the barcode display's font family
+    double pointSize = 0;  // the barcode display's point size
+    int leadingBlanks = 0; // kEan8LeadingBlanks, kEan13LeadingBlanks, or 0 for Code 128
+    QColor color = Qt::black;
+    int dpi = 96;
+    QSize displaySize = kBarcodeDisplaySize; // screen pixels, at 96 per inch
+};
+
+// Pixel size of the image: the whole part of display size x dpi / 96.
+QSize exportImageSize(QSize displaySize, int dpi);
+
+// The image exactly as it is written: 32-bit, white, the text in one line with the top
+// left of its layout at (5, 5), dpi recorded as dots per metre. A null image when the
+// size is empty.
+QImage renderBarcodeImage(const ImageExportInput& in);
+
+struct ImageExportResult {
+    bool ok = false;
+    QString errorText; // the failure's own message when !ok
+    explicit operator bool() const { return ok; }
+};
+
+// Writes `image` to `path` in `format` (one of kImageFormats), replacing an existing file
+// only once the new one is complete: on failure an existing file stays as it was.
+ImageExportResult writeImage(const QImage& image, const QString& path, const QString& format);
+
+// renderBarcodeImage + writeImage.
+ImageExportResult exportBarcodeImage(const ImageExportInput& in, const QString& path,
+                                     const QString& format);
+
+} // namespace printing
