@@ -1,0 +1,35 @@
+#pragma once
+// Opening addresses outside the program: web pages in the browser, "mailto:" addresses in
+// the mail program. Tests hand the windows a RecordingShell instead of the desktop's.
+
+#include <QStringList>
+#include <QUrl>
+
+namespace platform {
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Opens a web address: the desktop's default handler, then xdg-open, then a browser
+    // found on the system. The address always travels as one argument, never through a
+    // command interpreter. False when every attempt failed.
+    virtual bool openWebPage(const QUrl& url) = 0;
+    // Opens a "mailto:" address with the desktop's handler, then xdg-open.
+    virtual bool openMail(const QUrl& url) = 0;
+};
+
+class DesktopShell final : public Shell {
+public:
+    bool openWebPage(const QUrl& url) override;
+    bool openMail(const QUrl& url) override;
+};
+
+// Remembers the addresses instead of opening them.
+class RecordingShell final : public Shell {
+public:
+    QStringList opened; // readable form, not percent-encoded
+    bool openWebPage(const QUrl& url) override;
+    bool openMail(const QUrl& url) override;
+};
+
+} // namespace platform
