@@ -12,6 +12,8 @@ packages=(
     python3 python3-fonttools fonts-ocr-b
     # tests and benchmarks
     googletest libgtest-dev libzxing-dev libzint-dev poppler-utils
+    # a private session bus for the show-in-folder test
+    dbus-daemon
     # printing: CUPS, and the cups-pdf queue the print tests send their jobs to
     libcups2-dev cups cups-client cups-bsd printer-driver-cups-pdf
     # running windows without a desktop; text fonts (Liberation stands in for Arial)
