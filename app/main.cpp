@@ -1,15 +1,20 @@
 // Quillmark: barcode labels.
 
-#include "app/placeholder_window.h"
-#include "platform/fonts.h"
+#include "app/main_window.h"
+#include "platform/app_folder.h"
+#include "platform/dialogs.h"
+#include "platform/shell.h"
+#include "settings/settings_store.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv); // arguments are ignored: the program has no options
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
-    platform::registerBarcodeFonts();
-    PlaceholderWindow w;
-    w.show();
+    SettingsStore store;
+    platform::QtDialogs dialogs;
+    platform::DesktopShell shell;
+    Form1 window(store, dialogs, shell, platform::applicationFolder());
+    window.show();
     return app.exec();
 }

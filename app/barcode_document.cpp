@@ -1,0 +1,59 @@
+#include "app/barcode_document.h"
+
+#include "symbology/cp1252.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace barcode_document {
+
+QByteArray encode(const QString& tag, const QString& code, const QString& title,
+                  const QString& comment) {
+    const QString line =
+        tag + QLatin1Char('|') + code + QLatin1Char('|') + title + QLatin1Char('|') + comment;
+    QByteArray out;
+    out.reserve(line.size() + 2);
+    for (QChar c : line) {
+        const int b = symbology::cp1252Code(c.unicode());
+        out.append(b < 0 ? '?' : static_cast<char>(b));
+    }
+    out.append("\r\n");
+    return out;
+}
+
+QStringList firstLineFields(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return {};
+    qsizetype end = 0;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+        ++end;
+    return symbology::fromCp1252(bytes.left(end)).split(QLatin1Char('|'));
+}
+
+ReadResult read(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(kMaxLineBytes);
+    QStringList fields = firstLineFields(head);
+    if (fields.isEmpty())
+        return {};
+    return {true, fields};
+}
+
+WriteResult write(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return {false, file.errorString(), static_cast<int>(file.error())};
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const WriteResult failed{false, file.errorString(), static_cast<int>(file.error())};
+        file.cancelWriting();
+        return failed;
+    }
+    if (!file.commit())
+        return {false, file.errorString(), static_cast<int>(file.error())};
+    return {true, {}, 0};
+}
+
+} // namespace barcode_document

@@ -1,0 +1,196 @@
+#pragma once
+// Form1, the main window: the hub of the program. It owns the settings record, the code
+// being edited and its barcode; other windows reach this one object to read the barcode
+// or to drive its controls (the data sheet fills the entry field and presses Validate).
+
+#include "app/code_entry.h"
+#include "app/themes.h"
+#include "settings/settings_record.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+
+#include <random>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTextEdit;
+class QToolBar;
+class SettingsStore;
+
+namespace platform {
+class Dialogs;
+class Shell;
+} // namespace platform
+
+// The settings record's fields are public fields of the window under their own names.
+class Form1 : public QMainWindow, public settings::SettingsRecord {
+    Q_OBJECT
+public:
+    // `store` holds everything remembered between runs; `dialogs` shows every modal box
+    // and chooser; `shell` opens web and mail addresses. All three outlive the window.
+    // `appFolder` holds the fonts, pictures and sample folders that ship with the program.
+    Form1(SettingsStore& store, platform::Dialogs& dialogs, platform::Shell& shell,
+          const QString& appFolder, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // --- Fields other windows read ---
+    QString FONTCOURANTE = QStringLiteral("Code EAN13"); // family of the barcode shown
+    QString VERSION_COURANTE;
+    double DPIY = 96; // the screen's vertical resolution
+
+    // --- Controls other windows read or drive ---
+    QToolBar* ToolStrip1 = nullptr;
+    QFrame* GroupBox4 = nullptr; // the central panel
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+
+    QRadioButton* RadioButtonEAN8 = nullptr;
+    QRadioButton* RadioButtonEAN13 = nullptr;
+    QRadioButton* RadioButtonEAN128 = nullptr;
+    QRadioButton* RadioButtonCode128 = nullptr;
+    QLineEdit* TxtChaine = nullptr; // glyph string of the last barcode, never shown
+
+    QPushButton* ButtonCodeAleatoire = nullptr;
+    QLabel* Label2 = nullptr; // hint above the entry field
+    QComboBox* Combo_Code = nullptr;
+    QLabel* Label1 = nullptr; // "Control key"
+    QLabel* LabelCleControle = nullptr;
+    QPushButton* ButtonValider = nullptr;
+
+    QLineEdit* TxtTitre = nullptr;
+    QTextEdit* RichTextBox1 = nullptr; // the barcode
+    QLineEdit* TextBox_CodeDessous = nullptr;
+    QLineEdit* TxtCommentaire = nullptr;
+    QCheckBox* CheckBox1 = nullptr; // remember title
+    QCheckBox* CheckBox2 = nullptr; // remember comment
+
+    QSpinBox* ListNbCodeBarres = nullptr;
+    QPushButton* Button3 = nullptr; // Settings
+    QPushButton* Button2 = nullptr; // Preview
+    QPushButton* Button4 = nullptr; // Print label sheet
+    QLabel* PictureSite = nullptr;
+
+    // Font maintenance, never shown in ordinary use.
+    QPushButton* ButtonFontPresente = nullptr;
+    QPushButton* ButtonAddCode128 = nullptr;
+    QPushButton* ButtonAddEan13 = nullptr;
+
+    QLabel* ToolStripStatusLabel1 = nullptr; // last opened document
+    QLabel* ToolStripTypeCode = nullptr;
+    QLabel* ToolStripStatusDigits = nullptr;
+    QLabel* ToolStripNewVersionDispo = nullptr;
+
+    // Menus and commands; later features add their entries to these menus.
+    QMenu* MenuFile = nullptr;
+    QMenu* MenuOptions = nullptr;
+    QMenu* MenuColors = nullptr;
+    QMenu* MenuPrint = nullptr;
+    QMenu* MenuMultiple = nullptr;
+    QMenu* MenuHelp = nullptr;
+    QAction* DeleteToolStripMenuItem = nullptr;
+    QAction* OpenToolStripMenuItem = nullptr;
+    QAction* SaveAsToolStripMenuItem = nullptr;
+    QAction* ExitToolStripMenuItem = nullptr;
+    QAction* BlueToolStripMenuItem = nullptr;
+    QAction* GreenToolStripMenuItem = nullptr;
+    QAction* GrayToolStripMenuItem = nullptr;
+    // Toolbar, top to bottom; their features connect and enable them.
+    QAction* ToolStripSettings = nullptr;
+    QAction* ToolStripDataSheet = nullptr;
+    QAction* ToolStripExcel = nullptr;
+    QAction* ToolStripCalc = nullptr;
+    QAction* ToolStripPreview = nullptr;
+    QAction* ToolStripPrint = nullptr;
+    QAction* ToolStripExport = nullptr;
+    QAction* ToolStripHelp = nullptr;
+
+    // --- Operations ---
+    code_entry::Symbology symbology() const;
+    // Ticks a symbology; a change runs its set-up (code, barcode and, unless remembered,
+    // title and comment are emptied).
+    void selectSymbology(code_entry::Symbology s);
+    // Makes and shows the barcode of the entry field's code.
+    void creerCodebarre();
+    // The code as it was when the shown barcode was made (the barcode area's tag).
+    QString barcodeTag() const { return m_barcodeTag; }
+    // The text of the barcode area.
+    QString barcodeText() const;
+    // The title and comment placeholders.
+    static QString titlePlaceholder();
+    static QString commentPlaceholder();
+
+    void applyTheme(themes::Theme t);
+    themes::Theme theme() const { return m_theme; }
+
+    // Fits the window to a screen whose working area is `workArea`.
+    void fitToWorkArea(const QRect& workArea);
+
+    // Opens a web page in the user's browser.
+    void LancerPageWeb3(const QString& address);
+    // A new mail to support.
+    void Contact();
+    // Opens the mail program on a new message.
+    void SendMail(const QString& address, const QString& cc, const QString& bcc,
+                  const QString& subject, const QString& body);
+
+    // Handlers of the commands (menu, buttons, keys); public so that other windows and
+    // tests can run them as a user would.
+    void ButtonValider_Click();
+    void ButtonCodeAleatoire_Click();
+    void CopyBarcode_Click();
+    void DeleteToolStripMenuItem_Click();
+    void OpenToolStripMenuItem_Click();
+    void SaveAsToolStripMenuItem_Click();
+    void ListNbCodeBarres_Leave();
+    void ButtonFontPresente_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildPanel();
+    void buildStatusBar();
+    void load();
+    void placePanel();
+    void applySetup(code_entry::Symbology s);
+    void RadioButton_CheckedChanged(code_entry::Symbology s, bool checked);
+    void Combo_Code_TextChanged(const QString& text);
+    bool Combo_Code_KeyPress(QKeyEvent* event);
+    void removeHistoryItem();
+    void addToHistory(const QString& code);
+    void showBarcode(const QString& glyphs, const QFont& font);
+    void colourPlaceholderLine(QLineEdit* line, const QString& placeholder, const QString& colour);
+    void colourLines();
+    void loadDocument(const QString& path);
+    void chooseTheme(themes::Theme t);
+    QString appFile(const QString& relative) const;
+    QIcon picture(const char* name) const;
+
+    SettingsStore& m_store;
+    platform::Dialogs& m_dialogs;
+    platform::Shell& m_shell;
+    code_entry::Symbology m_symbology = code_entry::Symbology::Ean13;
+    themes::Theme m_theme = themes::Theme::Blue;
+    QString m_barcodeTag;
+    int m_maxLength = 12; // of a typed code
+    bool m_focusedOnce = false;
+    std::mt19937 m_random;
+    QString m_appFolder;
+    QWidget* m_background = nullptr;
+};

@@ -1,0 +1,99 @@
+#pragma once
+// A started main window over a real settings file in a temporary folder, with scripted
+// dialogs and a shell that only records. The user's data folder is redirected into the
+// temporary folder too.
+
+#include "app/main_window.h"
+#include "platform/dialogs.h"
+#include "platform/shell.h"
+#include "settings/settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    // One application for the whole run, on an offscreen screen of 1920 x 1080 (the
+    // plugin's own screen is smaller than the window).
+    static void SetUpTestSuite() {
+        if (qApp)
+            return;
+        static QTemporaryDir config;
+        QFile file(config.filePath("screen.json"));
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1920,
+                          "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            file.close();
+        }
+        static QByteArray platform = "offscreen:configfile=" + file.fileName().toUtf8();
+        static char name[] = "test_main_window";
+        static char option[] = "-platform";
+        static char* argv[] = {name, option, platform.data(), nullptr};
+        static int argc = 3;
+        new QApplication(argc, argv);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+        store = std::make_unique<SettingsStore>(iniPath());
+    }
+
+    void TearDown() override {
+        window.reset();
+        store.reset();
+    }
+
+    QString iniPath() const { return dir.filePath("gxname.conf"); }
+
+    // Starts the window as the program does and shows it.
+    Form1& start(const QString& appFolder = QStringLiteral(QUILLMARK_APP_DIR)) {
+        window = std::make_unique<Form1>(*store, dialogs, shell, appFolder);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return *window;
+    }
+
+    // Closes the window and starts a new one over the same settings file.
+    Form1& restart() {
+        window->close();
+        window.reset();
+        store = std::make_unique<SettingsStore>(iniPath());
+        return start();
+    }
+
+    // Types text key by key, as the keyboard would (any character, not only ASCII).
+    void type(const QString& text) {
+        for (QChar c : text) {
+            const int k = c.unicode() < 128 ? c.toUpper().unicode() : Qt::Key_unknown;
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(window->Combo_Code->lineEdit(), &press);
+            QApplication::sendEvent(window->Combo_Code->lineEdit(), &release);
+        }
+    }
+    void key(Qt::Key k) { QTest::keyClick(window->Combo_Code->lineEdit(), k); }
+    QString code() const { return window->Combo_Code->currentText(); }
+    QStringList listed() const {
+        QStringList items;
+        for (int i = 0; i < window->Combo_Code->count(); ++i)
+            items.append(window->Combo_Code->itemText(i));
+        return items;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<SettingsStore> store;
+    platform::ScriptedDialogs dialogs;
+    platform::RecordingShell shell;
+    std::unique_ptr<Form1> window;
+};

@@ -1,0 +1,279 @@
+// Draws the program's icons and its background picture with QPainter, so every picture
+// Quillmark ships is its own. Build and run by hand after changing a drawing:
+//
+//   g++ -std=c++20 -fPIC tools/make_pictures.cpp $(pkg-config --cflags --libs Qt6Gui) \
+//       -o /tmp/make_pictures && QT_QPA_PLATFORM=offscreen /tmp/make_pictures resources
+//
+// Writes resources/images/*.png and resources/fond.jpg.
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QColor kInk(0x2B, 0x3A, 0x4A);
+const QColor kBlue(0x2F, 0x6F, 0xB5);
+const QColor kGreen(0x2E, 0x8B, 0x57);
+const QColor kPaper(0xFA, 0xFB, 0xFC);
+
+// Draws in a 100 x 100 space, rendered large and scaled down smoothly.
+QImage icon(int size, const std::function<void(QPainter&)>& draw) {
+    QImage big(400, 400, QImage::Format_ARGB32_Premultiplied);
+    big.fill(Qt::transparent);
+    QPainter p(&big);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(4, 4);
+    draw(p);
+    p.end();
+    return big.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QPen pen(const QColor& c, double w) {
+    return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void page(QPainter& p, const QRectF& r) {
+    p.setPen(pen(kInk, 4));
+    p.setBrush(kPaper);
+    p.drawRoundedRect(r, 4, 4);
+}
+
+void bars(QPainter& p, double x, double y, double h, double scale = 1) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInk);
+    const double widths[] = {3, 1.5, 1.5, 4, 1.5, 3, 1.5, 1.5, 4, 1.5, 3};
+    double at = x;
+    for (int i = 0; i < 11; ++i) {
+        if (i % 2 == 0)
+            p.drawRect(QRectF(at, y, widths[i] * scale, h));
+        at += (widths[i] + 1.5) * scale;
+    }
+}
+
+void gear(QPainter& p) {
+    QPainterPath path;
+    const QPointF c(50, 50);
+    for (int i = 0; i < 16; ++i) {
+        const double a = i * M_PI / 8;
+        const double r = (i % 2 == 0) ? 42 : 32;
+        const double a0 = a - M_PI / 16, a1 = a + M_PI / 16;
+        const QPointF p0 = c + QPointF(std::cos(a0) * r, std::sin(a0) * r);
+        const QPointF p1 = c + QPointF(std::cos(a1) * r, std::sin(a1) * r);
+        if (i == 0)
+            path.moveTo(p0);
+        else
+            path.lineTo(p0);
+        path.lineTo(p1);
+    }
+    path.closeSubpath();
+    path.addEllipse(c, 13, 13);
+    p.setPen(pen(kInk, 3));
+    p.setBrush(QColor(0x8A, 0x9B, 0xAE));
+    p.drawPath(path);
+}
+
+void sheet(QPainter& p, const QColor& band, const char* letter) {
+    page(p, QRectF(14, 8, 72, 84));
+    p.setPen(pen(QColor(0xB0, 0xBC, 0xC8), 2));
+    for (int y = 36; y <= 84; y += 12)
+        p.drawLine(QPointF(20, y), QPointF(80, y));
+    p.drawLine(QPointF(44, 30), QPointF(44, 86));
+    p.setPen(Qt::NoPen);
+    p.setBrush(band);
+    p.drawRoundedRect(QRectF(4, 14, 46, 40), 5, 5);
+    p.setPen(Qt::white);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(30);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRectF(4, 14, 46, 40), Qt::AlignCenter, QString::fromLatin1(letter));
+}
+
+void printer(QPainter& p) {
+    page(p, QRectF(28, 8, 44, 34));
+    p.setPen(pen(kInk, 4));
+    p.setBrush(QColor(0x8A, 0x9B, 0xAE));
+    p.drawRoundedRect(QRectF(8, 36, 84, 36), 8, 8);
+    page(p, QRectF(26, 60, 48, 32));
+    bars(p, 32, 66, 18, 0.85);
+    p.setBrush(kGreen);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(80, 46), 4, 4);
+}
+
+void write(const QImage& image, const QString& path) {
+    if (!image.save(path))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("resources");
+    QDir().mkpath(out + QStringLiteral("/images"));
+    const QString img = out + QStringLiteral("/images/");
+
+    write(icon(32, gear), img + QStringLiteral("settings.png"));
+    write(icon(32,
+               [](QPainter& p) {
+                   page(p, QRectF(8, 12, 84, 76));
+                   p.setPen(pen(kInk, 3));
+                   for (int y = 31; y < 88; y += 19)
+                       p.drawLine(QPointF(8, y), QPointF(92, y));
+                   p.drawLine(QPointF(36, 12), QPointF(36, 88));
+                   p.setBrush(kBlue);
+                   p.setPen(Qt::NoPen);
+                   p.drawRect(QRectF(10, 14, 80, 15));
+                   bars(p, 42, 36, 12, 0.7);
+                   bars(p, 42, 55, 12, 0.7);
+                   bars(p, 42, 74, 12, 0.7);
+               }),
+          img + QStringLiteral("datasheet.png"));
+    write(icon(32, [](QPainter& p) { sheet(p, QColor(0x21, 0x73, 0x46), "X"); }),
+          img + QStringLiteral("excel.png"));
+    write(icon(32, [](QPainter& p) { sheet(p, QColor(0x18, 0xA3, 0x03), "C"); }),
+          img + QStringLiteral("calc.png"));
+    write(icon(32,
+               [](QPainter& p) {
+                   page(p, QRectF(10, 6, 60, 80));
+                   bars(p, 18, 16, 22, 0.9);
+                   p.setPen(pen(kInk, 9));
+                   p.drawLine(QPointF(68, 68), QPointF(90, 90));
+                   p.setPen(pen(kInk, 5));
+                   p.setBrush(QColor(0xD6, 0xE8, 0xF7, 220));
+                   p.drawEllipse(QPointF(54, 54), 20, 20);
+               }),
+          img + QStringLiteral("preview.png"));
+    write(icon(32, printer), img + QStringLiteral("print.png"));
+    write(icon(32,
+               [](QPainter& p) {
+                   p.setPen(pen(kInk, 4));
+                   p.setBrush(QColor(0xD6, 0xE8, 0xF7));
+                   p.drawRoundedRect(QRectF(8, 16, 70, 60), 5, 5);
+                   p.setPen(Qt::NoPen);
+                   p.setBrush(QColor(0xF2, 0xC1, 0x4E));
+                   p.drawEllipse(QPointF(60, 32), 7, 7);
+                   p.setBrush(kGreen);
+                   QPainterPath hills;
+                   hills.moveTo(10, 74);
+                   hills.lineTo(32, 44);
+                   hills.lineTo(48, 62);
+                   hills.lineTo(58, 52);
+                   hills.lineTo(76, 74);
+                   hills.closeSubpath();
+                   p.drawPath(hills);
+                   p.setPen(pen(kBlue, 8));
+                   p.drawLine(QPointF(70, 70), QPointF(92, 92));
+                   p.drawLine(QPointF(92, 92), QPointF(92, 76));
+                   p.drawLine(QPointF(92, 92), QPointF(76, 92));
+               }),
+          img + QStringLiteral("export.png"));
+    write(icon(32,
+               [](QPainter& p) {
+                   p.setPen(Qt::NoPen);
+                   p.setBrush(kBlue);
+                   p.drawEllipse(QPointF(50, 50), 44, 44);
+                   p.setPen(Qt::white);
+                   QFont f(QStringLiteral("DejaVu Sans"));
+                   f.setPixelSize(64);
+                   f.setBold(true);
+                   p.setFont(f);
+                   p.drawText(QRectF(0, 0, 100, 100), Qt::AlignCenter, QStringLiteral("?"));
+               }),
+          img + QStringLiteral("help.png"));
+    write(icon(28,
+               [](QPainter& p) {
+                   p.setPen(Qt::NoPen);
+                   p.setBrush(kGreen);
+                   p.drawEllipse(QPointF(50, 50), 44, 44);
+                   p.setPen(pen(Qt::white, 12));
+                   p.setBrush(Qt::NoBrush);
+                   QPainterPath tick;
+                   tick.moveTo(28, 52);
+                   tick.lineTo(44, 68);
+                   tick.lineTo(74, 34);
+                   p.drawPath(tick);
+               }),
+          img + QStringLiteral("validate.png"));
+    write(icon(32,
+               [](QPainter& p) {
+                   p.setPen(pen(kBlue, 5));
+                   p.setBrush(QColor(0xE4, 0xF0, 0xFA));
+                   p.drawEllipse(QPointF(50, 50), 42, 42);
+                   p.setBrush(Qt::NoBrush);
+                   p.drawEllipse(QRectF(30, 8, 40, 84));
+                   p.drawLine(QPointF(50, 8), QPointF(50, 92));
+                   p.drawLine(QPointF(8, 50), QPointF(92, 50));
+                   p.drawLine(QPointF(16, 28), QPointF(84, 28));
+                   p.drawLine(QPointF(16, 72), QPointF(84, 72));
+               }),
+          img + QStringLiteral("website.png"));
+    write(icon(16,
+               [](QPainter& p) {
+                   // a pin: keeps the text
+                   p.setPen(pen(kInk, 6));
+                   p.drawLine(QPointF(50, 58), QPointF(50, 94));
+                   p.setPen(pen(QColor(0x9B, 0x1C, 0x1C), 5));
+                   p.setBrush(QColor(0xD9, 0x43, 0x43));
+                   p.drawEllipse(QPointF(50, 32), 26, 26);
+               }),
+          img + QStringLiteral("remember.png"));
+    write(icon(64,
+               [](QPainter& p) {
+                   p.setPen(Qt::NoPen);
+                   p.setBrush(kPaper);
+                   p.drawRoundedRect(QRectF(6, 10, 88, 80), 10, 10);
+                   p.setPen(pen(kInk, 4));
+                   p.setBrush(Qt::NoBrush);
+                   p.drawRoundedRect(QRectF(6, 10, 88, 80), 10, 10);
+                   bars(p, 16, 24, 52, 1.6);
+                   // the quill
+                   p.setPen(pen(kBlue, 3));
+                   p.setBrush(QColor(0x8F, 0xC1, 0xEA));
+                   QPainterPath feather;
+                   feather.moveTo(58, 86);
+                   feather.cubicTo(60, 50, 74, 24, 96, 4);
+                   feather.cubicTo(92, 34, 80, 60, 58, 86);
+                   p.drawPath(feather);
+               }),
+          img + QStringLiteral("quillmark.png"));
+
+    // The background: a calm, light sky with soft bands, pale enough for dark text.
+    QImage back(900, 700, QImage::Format_RGB32);
+    QPainter p(&back);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 700);
+    sky.setColorAt(0, QColor(0xEE, 0xF4, 0xFA));
+    sky.setColorAt(1, QColor(0xD5, 0xE5, 0xF2));
+    p.fillRect(back.rect(), sky);
+    for (int i = 0; i < 5; ++i) {
+        QPainterPath wave;
+        const double base = 380 + i * 70;
+        wave.moveTo(0, base);
+        wave.cubicTo(250, base - 70 + i * 8, 600, base + 60 - i * 6, 900, base - 30);
+        wave.lineTo(900, 700);
+        wave.lineTo(0, 700);
+        wave.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xB8, 0xD0, 0xE6, 36 + i * 6));
+        p.drawPath(wave);
+    }
+    QRadialGradient glow(QPointF(180, 120), 320);
+    glow.setColorAt(0, QColor(255, 255, 255, 150));
+    glow.setColorAt(1, QColor(255, 255, 255, 0));
+    p.fillRect(back.rect(), glow);
+    p.end();
+    if (!back.save(out + QStringLiteral("/fond.jpg"), "JPG", 85))
+        std::fprintf(stderr, "cannot write fond.jpg\n");
+    return 0;
+}
