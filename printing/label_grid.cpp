@@ -26,10 +26,6 @@ float textSize(int base, float userSize) {
 
 } // namespace
 
-int nearestEven(double value) {
-    return int(std::nearbyint(value));
-}
-
 const SizeClass& sizeClass(int taille) {
     return kSizeClasses[std::clamp(taille, 0, 4)];
 }

@@ -3,6 +3,8 @@
 // (hundredths of an inch, from the top-left of the printable area): settings and
 // measurements in, grid out. Every printing path computes it afresh for each page.
 
+#include "printing/rounding.h"
+
 #include <QRectF>
 
 #include <functional>
@@ -11,9 +13,6 @@ namespace printing {
 
 // Millimetres to print units, the factor the layout has always used (not 25.4 / 100).
 inline constexpr float kPrintUnitsPerMm = 3.94f;
-
-// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
-int nearestEven(double value);
 
 // One row of the size-class table.
 struct SizeClass {

@@ -2,6 +2,8 @@
 // The text forms of numbers in the settings store: how numbers are written as text and
 // read back. Every reader accepts any text and never fails.
 
+#include "printing/rounding.h"
+
 #include <QColor>
 #include <QLocale>
 #include <QString>
@@ -22,7 +24,7 @@ double ConvertStringToDouble(QStringView text, const QLocale& locale = QLocale()
 
 // To the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4). Values beyond
 // the 32-bit range give its nearest end; NaN gives 0.
-int nearestEven(double value);
+using printing::nearestEven;
 
 // A whole number as decimal digits, "-" first when negative ("-16777216").
 QString wholeText(qint64 value);
