@@ -18,7 +18,11 @@ Design (font units, 2000 per em):
   measure (24 letters at 36 pt: 299 modules plus two quiet zones of 10) is 263 print units,
   inside its 270-unit label.
 - Line spacing 1.1 em in both fonts (ascent 0.9, descent 0.2), so a 40 pt line is about
-  60 print units high.
+  60 print units high. EAN figures end 0.15 em below the baseline, so that a symbol drawn
+  5 pixels below the top of an image fitted to its line height keeps its figures whole.
+- The EAN space is 3 modules: an exported image puts two blanks before an EAN-13 at 70 pt
+  and four before an EAN-8 at its fitted 88 pt, which then sit near the middle of the
+  420-pixel image with both quiet zones inside it.
 """
 
 import argparse
@@ -48,8 +52,9 @@ EAN_MODULE = 70
 EAN_BAR_TOP = 1750
 EAN_DATA_BAR_BOTTOM = 350
 EAN_GUARD_BAR_BOTTOM = 0          # guard bars reach 5 modules below the data bars
-EAN_FIGURE_SCALE = 0.72           # OCR-B digits are 787 units tall: figures of ~567
-EAN_FIGURE_BASELINE = -330
+EAN_FIGURE_SCALE = 0.70           # OCR-B digits are 787 units tall: figures of ~550
+EAN_FIGURE_BASELINE = -290        # figures end 0.15 em below the baseline
+EAN_SPACE = 3                     # modules: the blanks that centre a symbol in an image
 EAN13_QUIET_LEFT = 11             # modules left of the start guard, leading digit inside
 EAN8_QUIET_LEFT = 7
 EAN_QUIET_RIGHT = 7
@@ -171,7 +176,7 @@ def build_font(path, family, psname, glyphs, cmap, description):
 
 def ean_font(path, figures):
     m = EAN_MODULE
-    glyphs = {".notdef": (7 * m, None), "space": (7 * m, None)}
+    glyphs = {".notdef": (7 * m, None), "space": (EAN_SPACE * m, None)}
     cmap = {32: "space"}
 
     def data_glyph(widths, digit, bar_first):
