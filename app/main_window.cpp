@@ -163,8 +163,8 @@ protected:
         p.setPen(Qt::black);
         const int half = width() / 2;
         p.setFont(barcodeFont(QString::fromLatin1(symbology::kEanFontFamily), 26));
-        p.drawText(QRect(0, 0, half, height()), Qt::AlignCenter, symbology::EAN13(u"400638133393"));
-        p.setFont(barcodeFont(QString::fromLatin1(symbology::kCode128FontFamily), 22));
+        p.drawText(QRect(0, 0, half, height()), Qt::AlignCenter, symbology::EAN13(u"200123456789"));
+        p.setFont(barcodeFont(QString::fromLatin1(symbology::kCode128FontFamily), 40));
         p.drawText(QRect(half, 0, width() - half, height()), Qt::AlignCenter,
                    symbology::Code128(u"QM-128"));
     }
