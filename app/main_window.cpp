@@ -343,7 +343,7 @@ void Form1::buildPanel() {
     Combo_Code = new QComboBox(GroupBox2);
     Combo_Code->setEditable(true);
     Combo_Code->setInsertPolicy(QComboBox::NoInsert);
-    Combo_Code->setMaxCount(code_history::kSlots + 1);
+    Combo_Code->setMaxCount(code_history::kSlots); // the list mirrors the stored history
     Combo_Code->setFont(namedFont("Tahoma", 12));
     Combo_Code->setGeometry(150, 52, 290, 36);
     // Suggestions in a list under the field; inline completion would change the text.

@@ -238,6 +238,20 @@ TEST_F(MainWindowTest, HistoryListAndDeleteKey) {
     EXPECT_EQ(dialogs.shown.size(), asked);
 }
 
+TEST_F(MainWindowTest, TheListDropsTheOldestWithTheStore) {
+    for (int slot = 1; slot <= 100; ++slot)
+        store->save(QString::number(slot), QStringLiteral("C%1").arg(slot));
+    Form1& w = start();
+    ASSERT_EQ(listed().size(), 100);
+    w.selectSymbology(Symbology::Code128);
+    type("NEW");
+    key(Qt::Key_Enter);
+    EXPECT_EQ(listed().size(), 100);
+    EXPECT_EQ(listed().first(), "NEW");
+    EXPECT_EQ(listed().last(), "C99");
+    EXPECT_EQ(store->get("100"), "C99");
+}
+
 TEST_F(MainWindowTest, SymbologySwitchAndRememberedTitle) {
     Form1& w = start();
     type("123456789012");
