@@ -1,8 +1,7 @@
 #include "cli/commands.h"
 
-#include "symbology/encoders.h"
-
-#include <functional>
+#include "cli/arguments.h"
+#include "symbology/symbology.h"
 
 namespace cli {
 
@@ -10,28 +9,14 @@ namespace {
 
 struct Command {
     const char* name;
-    std::function<int(const QStringList&, QTextStream&, QTextStream&)> run;
+    int (*run)(const QStringList&, QTextStream&, QTextStream&);
 };
 
 const Command kCommands[] = {
     {"encode", encodeCommand},
+    {"print", printCommand},
+    {"layout", layoutCommand},
 };
-
-// Symbology names accepted by --type.
-enum class Type { Ean13, Ean8, Ean128, Code128, Unknown };
-
-Type parseType(const QString& s) {
-    const QString t = s.toLower();
-    if (t == QLatin1String("ean13"))
-        return Type::Ean13;
-    if (t == QLatin1String("ean8"))
-        return Type::Ean8;
-    if (t == QLatin1String("ean128"))
-        return Type::Ean128;
-    if (t == QLatin1String("code128"))
-        return Type::Code128;
-    return Type::Unknown;
-}
 
 } // namespace
 
@@ -39,13 +24,30 @@ QString usage() {
     return QStringLiteral(
         "Usage: quillmark-cli COMMAND [OPTIONS]\n"
         "\n"
+        "TYPE is one of ean13, ean8, ean128, code128. EAN codes are typed without their check\n"
+        "digit: 12 digits for EAN-13, 7 for EAN-8. Commands that lay out labels use the\n"
+        "current user's Quillmark settings.\n"
+        "\n"
         "Commands:\n"
-        "  encode --type ean13|ean8|ean128|code128 [--codes | --check] CODE\n"
+        "  encode --type TYPE [--codes | --check] CODE\n"
         "      Prints the glyph string that the barcode font draws as the symbol of CODE\n"
-        "      (UTF-8, one line). EAN codes are typed without their check digit: 12 digits\n"
-        "      for EAN-13, 7 for EAN-8.\n"
+        "      (UTF-8, one line).\n"
         "      --codes   print the glyph string's character codes, separated by spaces\n"
         "      --check   print only the check digit (EAN-13 and EAN-8)\n"
+        "\n"
+        "  print --type TYPE [--title TEXT] [--comment TEXT] [--count N]\n"
+        "        (--pdf FILE | --printer NAME) CODE\n"
+        "      Prints a sheet of identical labels of CODE, as the main window prints it:\n"
+        "      into a PDF file, or on the named printer. N defaults to the number of labels\n"
+        "      in the settings (1 to 9999).\n"
+        "\n"
+        "  layout --type TYPE [--pdf] CODE\n"
+        "      Prints the label grid of a page as one JSON object: columns, rows,\n"
+        "      labels_per_page, label_width, h_gap, h_step, origin_y, v_step, barcode_pt,\n"
+        "      line_height (lengths in print units, 1/100 inch), page_width_mm,\n"
+        "      page_height_mm, hard_top_margin. The grid is that of the printer in the\n"
+        "      settings, or of PDF output (no margins) with --pdf or when no printer is\n"
+        "      installed.\n"
         "\n"
         "  help, --help, -h\n"
         "      Prints this text.\n"
@@ -73,93 +75,49 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 1;
 }
 
+int fail(QTextStream& err, const char* command, const QString& reason) {
+    err << command << ": " << reason << "\n";
+    return 1;
+}
+
+QString refusalReason(symbology::Symbology s, const QString& code) {
+    using symbology::Symbology;
+    if (!symbology::encode(s, code).isEmpty())
+        return {};
+    switch (s) {
+    case Symbology::Ean13:
+        return QStringLiteral("EAN 13 needs exactly 12 digits (the check digit is calculated)");
+    case Symbology::Ean8:
+        return QStringLiteral("EAN 8 needs exactly 7 digits (the check digit is calculated)");
+    case Symbology::Ean128:
+    case Symbology::Code128:
+        return code.isEmpty() ? QStringLiteral("Code 128 cannot encode an empty code")
+                              : QStringLiteral("the code holds a character that Code 128 "
+                                               "cannot encode");
+    }
+    return {};
+}
+
 int encodeCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    Type type = Type::Unknown;
-    bool haveType = false, codes = false, check = false, haveCode = false;
-    QString code;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--type")) {
-            if (++i >= args.size()) {
-                err << "encode: --type needs a value\n";
-                return 1;
-            }
-            type = parseType(args[i]);
-            haveType = true;
-        } else if (a == QLatin1String("--codes")) {
-            codes = true;
-        } else if (a == QLatin1String("--check")) {
-            check = true;
-        } else if (a == QLatin1String("--")) {
-            // Everything after "--" is the code, even when it starts with a dash.
-            if (i + 1 < args.size()) {
-                code = args[i + 1];
-                haveCode = true;
-            }
-            break;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            err << "encode: unknown option " << a << "\n";
-            return 1;
-        } else if (!haveCode) {
-            code = a;
-            haveCode = true;
-        } else {
-            err << "encode: more than one code given\n";
-            return 1;
-        }
-    }
-    if (!haveType || type == Type::Unknown) {
-        err << "encode: --type must be ean13, ean8, ean128 or code128\n";
-        return 1;
-    }
-    if (!haveCode) {
-        err << "encode: no code given\n";
-        return 1;
-    }
-    if (codes && check) {
-        err << "encode: --codes and --check cannot be combined\n";
-        return 1;
-    }
+    const Arguments a =
+        parseArguments(args, {{"--type", true}, {"--codes", false}, {"--check", false}});
+    if (!a.error.isEmpty())
+        return fail(err, "encode", a.error);
+    const TypedCode t = typedCode(a);
+    if (!t.error.isEmpty())
+        return fail(err, "encode", t.error);
+    if (a.has("--codes") && a.has("--check"))
+        return fail(err, "encode", QStringLiteral("--codes and --check cannot be combined"));
+    if (a.has("--check") && symbology::hasCaption(t.symbology))
+        return fail(err, "encode", QStringLiteral("--check applies to EAN-13 and EAN-8 only"));
+    const QString reason = refusalReason(t.symbology, t.code);
+    if (!reason.isEmpty())
+        return fail(err, "encode", reason);
 
-    QString glyphs;
-    QString checkDigit;
-    switch (type) {
-    case Type::Ean13:
-        glyphs = symbology::EAN13(code);
-        checkDigit = symbology::CleDeControleEAN13(code);
-        if (glyphs.isEmpty()) {
-            err << "EAN 13 needs exactly 12 digits (the check digit is calculated)\n";
-            return 1;
-        }
-        break;
-    case Type::Ean8:
-        glyphs = symbology::EAN8(code);
-        checkDigit = symbology::CleDeControleEAN8(code);
-        if (glyphs.isEmpty()) {
-            err << "EAN 8 needs exactly 7 digits (the check digit is calculated)\n";
-            return 1;
-        }
-        break;
-    case Type::Ean128:
-    case Type::Code128:
-        if (check) {
-            err << "encode: --check applies to EAN-13 and EAN-8 only\n";
-            return 1;
-        }
-        glyphs = type == Type::Ean128 ? symbology::EAN128(code) : symbology::Code128(code);
-        if (glyphs.isEmpty()) {
-            err << (code.isEmpty() ? "Code 128 cannot encode an empty code\n"
-                                   : "the code holds a character that Code 128 cannot encode\n");
-            return 1;
-        }
-        break;
-    case Type::Unknown:
-        return 1;
-    }
-
-    if (check) {
-        out << checkDigit << "\n";
-    } else if (codes) {
+    const QString glyphs = symbology::encode(t.symbology, t.code);
+    if (a.has("--check")) {
+        out << symbology::checkDigit(t.symbology, t.code) << "\n";
+    } else if (a.has("--codes")) {
         QStringList numbers;
         for (QChar c : glyphs)
             numbers << QString::number(c.unicode());

@@ -5,6 +5,7 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPdfWriter>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -26,12 +27,12 @@ platform::PrintQuality qualityOf(int code) {
     return platform::PrintQuality::Normal;
 }
 
-void setPaper(QPrinter& printer, const PrintJobSettings& s) {
+void setPaper(QPagedPaintDevice& device, const PrintJobSettings& s) {
     const QSize hundredths = paperSizeHundredths(s);
     const QPageSize size(QSizeF(hundredths) / 100.0, QPageSize::Inch, QString(),
                          QPageSize::ExactMatch);
-    printer.setPageSize(size);
-    printer.setPageOrientation(s.FORMAT_PORTRAIT ? QPageLayout::Portrait : QPageLayout::Landscape);
+    device.setPageSize(size);
+    device.setPageOrientation(s.FORMAT_PORTRAIT ? QPageLayout::Portrait : QPageLayout::Landscape);
 }
 
 void setQuality(QPrinter& printer, const PrintJobSettings& s) {
@@ -75,11 +76,10 @@ void preparePrinter(QPrinter& printer, const PrintJobSettings& s) {
     setQuality(printer, s);
 }
 
-void preparePdf(QPrinter& printer, const PrintJobSettings& s, const QString& path) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    setPaper(printer, s);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+void preparePdf(QPdfWriter& writer, const PrintJobSettings& s) {
+    writer.setResolution(kPdfResolution);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+    setPaper(writer, s);
 }
 
 } // namespace printing

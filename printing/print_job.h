@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+class QPdfWriter;
 class QPrinter;
 
 namespace printing {
@@ -33,7 +34,10 @@ inline constexpr double kPreviewZoom = 0.96;
 // margins stay, so the page's origin is the printable area's top-left corner.
 void preparePrinter(QPrinter& printer, const PrintJobSettings& s);
 
-// Sends the job to a PDF file instead of a printer, with no margins.
-void preparePdf(QPrinter& printer, const PrintJobSettings& s, const QString& path);
+// The same paper and orientation for PDF output, with no margins.
+void preparePdf(QPdfWriter& writer, const PrintJobSettings& s);
+
+// Resolution of PDF output, dots per inch.
+inline constexpr int kPdfResolution = 1200;
 
 } // namespace printing

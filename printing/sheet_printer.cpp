@@ -1,7 +1,7 @@
 #include "printing/sheet_printer.h"
 
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 namespace printing {
 
@@ -44,12 +44,12 @@ bool SheetRun::printPage(QPainter& painter, const SheetJob& job) {
     return false;
 }
 
-bool SheetRun::printAll(QPrinter& printer, const SheetJob& job) {
-    QPainter painter(&printer);
+bool SheetRun::printAll(QPagedPaintDevice& device, const SheetJob& job) {
+    QPainter painter(&device);
     if (!painter.isActive())
         return false;
     while (printPage(painter, job)) {
-        if (!printer.newPage())
+        if (!device.newPage())
             return false;
     }
     return painter.end();

@@ -4,8 +4,8 @@
 #include "printing/label_grid.h"
 #include "printing/label_painter.h"
 
+class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 
 namespace printing {
 
@@ -33,9 +33,9 @@ public:
     // Returns true when another page follows.
     bool printPage(QPainter& painter, const SheetJob& job);
 
-    // Renders the whole run on `printer`, page after page. False when the printer could
-    // not be opened or a page could not be started.
-    bool printAll(QPrinter& printer, const SheetJob& job);
+    // Renders the whole run on `device` (a printer or a PDF writer), page after page.
+    // False when the device could not be opened or a page could not be started.
+    bool printAll(QPagedPaintDevice& device, const SheetJob& job);
 };
 
 // The grid of a page of `job` on `device`.

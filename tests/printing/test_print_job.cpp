@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -45,9 +47,10 @@ TEST(PrintJob, LandscapeFlagWithPortraitPaper) {
     testing_support::ensureBarcodeFonts();
     PrintJobSettings s;
     s.FORMAT_PORTRAIT = false;
-    QTemporaryDir dir;
-    QPrinter printer(QPrinter::HighResolution);
-    preparePdf(printer, s, dir.filePath("x.pdf"));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter printer(&buffer);
+    preparePdf(printer, s);
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
     // Qt keeps page sizes in whole points: 11.70 inches become 842 points.
     const QSizeF paper = printer.pageLayout().pageSize().size(QPageSize::Inch);

@@ -1,0 +1,158 @@
+// quillmark-cli print and layout: label sheets with the user's settings.
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+
+#include "platform/printers.h"
+#include "printing/print_job.h"
+#include "printing/sheet_printer.h"
+#include "settings/print_settings.h"
+#include "settings/settings_record.h"
+#include "settings/settings_store.h"
+
+#include <QBuffer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+#include <cmath>
+#include <memory>
+
+namespace cli {
+
+namespace {
+
+// The settings record as the main window loads it at start-up.
+settings::SettingsRecord userSettings() {
+    SettingsStore store;
+    settings::SettingsRecord record;
+    settings::Init_Reglages(record, store, platform::installedPrinters());
+    return record;
+}
+
+double rounded(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
+
+} // namespace
+
+int printCommand(const QStringList& args, QTextStream& /*out*/, QTextStream& err) {
+    const Arguments a = parseArguments(args, {{"--type", true},
+                                              {"--title", true},
+                                              {"--comment", true},
+                                              {"--count", true},
+                                              {"--pdf", true},
+                                              {"--printer", true}});
+    if (!a.error.isEmpty())
+        return fail(err, "print", a.error);
+    const TypedCode t = typedCode(a);
+    if (!t.error.isEmpty())
+        return fail(err, "print", t.error);
+    if (a.has("--pdf") == a.has("--printer"))
+        return fail(err, "print", QStringLiteral("give either --pdf FILE or --printer NAME"));
+    const QString reason = refusalReason(t.symbology, t.code);
+    if (!reason.isEmpty())
+        return fail(err, "print", reason);
+
+    settings::SettingsRecord record = userSettings();
+    int count = record.NBCODE_BARRES;
+    if (a.has("--count")) {
+        bool ok = false;
+        count = a.value("--count").toInt(&ok);
+        if (!ok || count < 1 || count > 9999)
+            return fail(err, "print", QStringLiteral("--count must be a number from 1 to 9999"));
+    }
+    const printing::SheetJob job =
+        settings::sheetJob(record, settings::shownBarcode(t.symbology, t.code), a.value("--title"),
+                           a.value("--comment"), count);
+    printing::PrintJobSettings pj = settings::printJobSettings(record);
+    printing::SheetRun run;
+
+    if (a.has("--pdf")) {
+        // Through a save file: a failed run leaves an existing file as it was.
+        const QString path = a.value("--pdf");
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return fail(err, "print", QStringLiteral("%1: %2").arg(path, file.errorString()));
+        {
+            QPdfWriter writer(&file);
+            writer.setTitle(QStringLiteral("Quillmark ") + t.code);
+            writer.setCreator(QStringLiteral("Quillmark"));
+            printing::preparePdf(writer, pj);
+            if (!run.printAll(writer, job))
+                return fail(err, "print",
+                            QStringLiteral("%1: the PDF could not be written").arg(path));
+        }
+        if (!file.commit())
+            return fail(err, "print", QStringLiteral("%1: %2").arg(path, file.errorString()));
+        return 0;
+    }
+
+    pj.IMPRIMANTE = a.value("--printer");
+    if (QPrinterInfo::printerInfo(pj.IMPRIMANTE).isNull())
+        return fail(err, "print", QStringLiteral("no printer named %1").arg(pj.IMPRIMANTE));
+    QPrinter printer(QPrinter::HighResolution);
+    printing::preparePrinter(printer, pj);
+    printer.setDocName(QStringLiteral("Quillmark ") + t.code);
+    if (!run.printAll(printer, job))
+        return fail(err, "print",
+                    QStringLiteral("the printer %1 refused the job").arg(pj.IMPRIMANTE));
+    return 0;
+}
+
+int layoutCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    const Arguments a = parseArguments(args, {{"--type", true}, {"--pdf", false}});
+    if (!a.error.isEmpty())
+        return fail(err, "layout", a.error);
+    const TypedCode t = typedCode(a);
+    if (!t.error.isEmpty())
+        return fail(err, "layout", t.error);
+    const QString reason = refusalReason(t.symbology, t.code);
+    if (!reason.isEmpty())
+        return fail(err, "layout", reason);
+
+    const settings::SettingsRecord record = userSettings();
+    const printing::SheetJob job = settings::sheetJob(
+        record, settings::shownBarcode(t.symbology, t.code), QString(), QString(), 1);
+    const printing::PrintJobSettings pj = settings::printJobSettings(record);
+
+    // The grid of the settings' printer, or of PDF output when asked or when there is none.
+    std::unique_ptr<QPagedPaintDevice> device;
+    QBuffer sink;
+    const bool pdf = a.has("--pdf") || record.IMPRIMANTE.isEmpty() ||
+                     QPrinterInfo::printerInfo(record.IMPRIMANTE).isNull();
+    if (pdf) {
+        sink.open(QIODevice::WriteOnly);
+        auto writer = std::make_unique<QPdfWriter>(&sink);
+        printing::preparePdf(*writer, pj);
+        device = std::move(writer);
+    } else {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printing::preparePrinter(*printer, pj);
+        device = std::move(printer);
+    }
+
+    const printing::LabelGrid g = printing::sheetGrid(job, device.get());
+    QJsonObject o;
+    o.insert("columns", g.columns);
+    o.insert("rows", g.rows);
+    o.insert("labels_per_page", g.labelsPerPage);
+    o.insert("label_width", rounded(g.labelWidth));
+    o.insert("h_gap", rounded(g.hGap));
+    o.insert("h_step", rounded(g.hStep));
+    o.insert("origin_y", rounded(g.originY));
+    o.insert("v_step", rounded(g.vStep));
+    o.insert("barcode_pt", g.barcodePoints);
+    o.insert("line_height",
+             rounded(printing::barcodeLineHeight(job.content.fontFamily, g.barcodePoints)));
+    o.insert("page_width_mm", g.pageWidthMm);
+    o.insert("page_height_mm", g.pageHeightMm);
+    o.insert("hard_top_margin", rounded(g.hardTopMarginPu));
+    out << QJsonDocument(o).toJson(QJsonDocument::Compact) << "\n";
+    return 0;
+}
+
+} // namespace cli

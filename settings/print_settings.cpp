@@ -1,0 +1,78 @@
+#include "settings/print_settings.h"
+
+#include "settings/number_text.h"
+
+namespace settings {
+
+printing::GridSettings gridSettings(const SettingsRecord& r) {
+    printing::GridSettings g;
+    g.TAILLECODEBARRE = r.TAILLECODEBARRE;
+    g.COEFCADREX = r.COEFCADREX;
+    g.COEFCADREY = r.COEFCADREY;
+    g.ESPACE_ENTRE_CADRES = r.ESPACE_ENTRE_CADRES;
+    g.ESPACETITRE = r.ESPACETITRE;
+    g.ESPACECOMMENTAIRE = r.ESPACECOMMENTAIRE;
+    g.DECALAGE_VERTICAL = r.DECALAGE_VERTICAL;
+    g.DECALAGE_HORIZONTAL = r.DECALAGE_HORIZONTAL;
+    g.NBCOLONNES = r.NBCOLONNES;
+    g.FORMAT_PORTRAIT = r.FORMAT_PORTRAIT;
+    g.HAUTEUR_PAGE = r.HAUTEUR_PAGE;
+    g.LARGEUR_PAGE = r.LARGEUR_PAGE;
+    g.FONT_SIZE_TITRE = r.FONT_SIZE_TITRE;
+    g.FONT_SIZE_COMMENTAIRE = r.FONT_SIZE_COMMENTAIRE;
+    return g;
+}
+
+printing::LabelStyle labelStyle(const SettingsRecord& r) {
+    printing::LabelStyle s;
+    s.barcodeColour = colourFromText(r.COULEUR_CODE_BARRE);
+    s.titleColour = colourFromText(r.COULEUR_TITRE);
+    s.commentColour = colourFromText(r.COULEUR_COMMENTAIRE);
+    s.titleFamily = r.FONT_TITRE;
+    s.commentFamily = r.FONT_COMMENTAIRE;
+    s.titleSize = r.FONT_SIZE_TITRE;
+    s.commentSize = r.FONT_SIZE_COMMENTAIRE;
+    s.frame = r.CADRE_AUTOUR == QLatin1String("1");
+    return s;
+}
+
+printing::PrintJobSettings printJobSettings(const SettingsRecord& r) {
+    printing::PrintJobSettings p;
+    p.IMPRIMANTE = r.IMPRIMANTE;
+    p.QUALITE_IMPRESSION = r.QUALITE_IMPRESSION;
+    p.HAUTEUR_PAGE = r.HAUTEUR_PAGE;
+    p.LARGEUR_PAGE = r.LARGEUR_PAGE;
+    p.FORMAT_PORTRAIT = r.FORMAT_PORTRAIT;
+    return p;
+}
+
+ShownBarcode shownBarcode(symbology::Symbology s, const QString& code) {
+    ShownBarcode b;
+    b.glyphs = symbology::encode(s, code);
+    b.fontFamily = symbology::fontFamily(s);
+    b.typedCode = code;
+    b.checkDigit = symbology::checkDigit(s, code);
+    b.captionSymbology = symbology::hasCaption(s);
+    if (b.captionSymbology)
+        b.caption = code;
+    return b;
+}
+
+printing::SheetJob sheetJob(const SettingsRecord& r, const ShownBarcode& barcode,
+                            const QString& title, const QString& comment, int count) {
+    printing::SheetJob job;
+    job.grid = gridSettings(r);
+    job.style = labelStyle(r);
+    job.content.glyphs = barcode.glyphs;
+    job.content.fontFamily = barcode.fontFamily;
+    job.content.title = title;
+    job.content.comment = comment;
+    job.content.caption = barcode.caption;
+    job.content.hasCaption = barcode.captionSymbology;
+    job.captionReserved = barcode.captionSymbology;
+    job.codeLength = int(barcode.typedCode.size() + barcode.checkDigit.size());
+    job.count = count;
+    return job;
+}
+
+} // namespace settings
