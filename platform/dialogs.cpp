@@ -1,8 +1,12 @@
 #include "platform/dialogs.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 
 namespace platform {
 
@@ -54,6 +58,24 @@ QString QtDialogs::saveFile(QWidget* parent, const QString& caption, const QStri
     return dialog.selectedFiles().constFirst();
 }
 
+int QtDialogs::exec(QDialog& dialog) {
+    return dialog.exec();
+}
+
+void QtDialogs::preview(QWidget* parent, QPrinter& printer, QSize size, double zoom,
+                        const std::function<void(QPrinter*)>& paint) {
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowIcon(QIcon());
+    dialog.resize(size);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter* p) { paint(p); });
+    if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) {
+        view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        view->setZoomFactor(zoom);
+    }
+    dialog.exec();
+}
+
 QStringList ScriptedDialogs::messages() const {
     QStringList out;
     for (const Shown& s : shown) {
@@ -98,6 +120,28 @@ QString ScriptedDialogs::saveFile(QWidget*, const QString& caption, const QStrin
     if (!file.isEmpty() && !defaultSuffix.isEmpty() && QFileInfo(file).suffix().isEmpty())
         file += QLatin1Char('.') + defaultSuffix;
     return file;
+}
+
+int ScriptedDialogs::exec(QDialog& dialog) {
+    shown.push_back({QStringLiteral("dialog"),
+                     dialog.windowTitle(),
+                     dialog.windowTitle(),
+                     MessageIcon::None,
+                     {},
+                     {}});
+    if (dialogs.empty())
+        return QDialog::Rejected;
+    const auto play = dialogs.front();
+    dialogs.pop_front();
+    return play(dialog);
+}
+
+void ScriptedDialogs::preview(QWidget*, QPrinter& printer, QSize size, double zoom,
+                              const std::function<void(QPrinter*)>& paint) {
+    shown.push_back({QStringLiteral("preview"), {}, {}, MessageIcon::None, {}, {}});
+    previewSize = size;
+    previewZoom = zoom;
+    paint(previewTarget ? previewTarget : &printer);
 }
 
 } // namespace platform

@@ -7,9 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <QSize>
+
 #include <deque>
+#include <functional>
 #include <vector>
 
+class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -32,6 +37,13 @@ public:
     // `defaultSuffix`; the chooser asks before replacing an existing file.
     virtual QString saveFile(QWidget* parent, const QString& caption, const QString& folder,
                              const QString& filter, const QString& defaultSuffix) = 0;
+    // Shows one of the program's own dialogs modally; its QDialog result code.
+    virtual int exec(QDialog& dialog) = 0;
+    // The print preview window, modal, `size` pixels large at `zoom`, without an icon:
+    // `paint` draws every page on the printer it is given (the preview's pages, or the
+    // real printer when the user prints from the window).
+    virtual void preview(QWidget* parent, QPrinter& printer, QSize size, double zoom,
+                         const std::function<void(QPrinter*)>& paint) = 0;
 };
 
 // The real boxes and choosers of Qt.
@@ -44,6 +56,9 @@ public:
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& folder,
                      const QString& filter, const QString& defaultSuffix) override;
+    int exec(QDialog& dialog) override;
+    void preview(QWidget* parent, QPrinter& printer, QSize size, double zoom,
+                 const std::function<void(QPrinter*)>& paint) override;
 };
 
 // Answers from queues and records every interaction. An empty queue answers No, or
@@ -51,7 +66,7 @@ public:
 class ScriptedDialogs final : public Dialogs {
 public:
     struct Shown {
-        QString kind; // "message", "question", "open", "save"
+        QString kind; // "message", "question", "open", "save", "dialog", "preview"
         QString title;
         QString text; // message or question text; the caption of a chooser
         MessageIcon icon = MessageIcon::None;
@@ -61,7 +76,17 @@ public:
 
     std::deque<bool> answers;  // for question()
     std::deque<QString> files; // for openFile() and saveFile(); "" cancels
+    // For exec(): each plays the user on the dialog (sets its controls, clicks its
+    // buttons) and returns the result code; with none left the dialog is rejected.
+    std::deque<std::function<int(QDialog&)>> dialogs;
     std::vector<Shown> shown;
+
+    // The last preview: its window size and zoom.
+    QSize previewSize;
+    double previewZoom = 0;
+    // When set, a preview paints on this printer (a PDF of the test's) instead of the
+    // one it was given.
+    QPrinter* previewTarget = nullptr;
 
     // Texts of the messages shown, in order.
     QStringList messages() const;
@@ -73,6 +98,9 @@ public:
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& folder,
                      const QString& filter, const QString& defaultSuffix) override;
+    int exec(QDialog& dialog) override;
+    void preview(QWidget* parent, QPrinter& printer, QSize size, double zoom,
+                 const std::function<void(QPrinter*)>& paint) override;
 };
 
 } // namespace platform
