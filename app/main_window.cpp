@@ -196,6 +196,7 @@ Form1::Form1(SettingsStore& store, platform::Dialogs& dialogs, platform::Shell& 
     buildToolBar();
     buildPanel();
     buildStatusBar();
+    connectPrinting();
     resize(kClientWidth, kClientHeight);
     load();
 }

@@ -5,6 +5,7 @@
 
 #include "app/code_entry.h"
 #include "app/themes.h"
+#include "printing/sheet_printer.h"
 #include "settings/settings_record.h"
 
 #include <QMainWindow>
@@ -105,6 +106,8 @@ public:
     QAction* BlueToolStripMenuItem = nullptr;
     QAction* GreenToolStripMenuItem = nullptr;
     QAction* GrayToolStripMenuItem = nullptr;
+    QAction* PrintPreviewToolStripMenuItem = nullptr;
+    QAction* PrintToolStripMenuItem = nullptr;
     // Toolbar, top to bottom; their features connect and enable them.
     QAction* ToolStripSettings = nullptr;
     QAction* ToolStripDataSheet = nullptr;
@@ -155,6 +158,22 @@ public:
     void ListNbCodeBarres_Leave();
     void ButtonFontPresente_Click();
 
+    // --- Printing a sheet of the shown barcode ---
+    // The print run: labels drawn in the run (pRun.II) and on the current page (pRun.XX).
+    printing::SheetRun pRun;
+    // Preview, after checking that a barcode is shown.
+    void Apercu();
+    // Prints at once, after the same check.
+    void impression();
+    // Prepares the print job and shows the preview window.
+    void ApercuUnitaire();
+    // Prepares the print job and sends it to the printer.
+    void Imprimer();
+    // The page event: draws the next page of the run; true when another page follows.
+    bool pDoc_PrintPage(QPainter& painter);
+    // The sheet the print commands make of the barcode shown, its title and comment.
+    printing::SheetJob currentSheetJob() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -166,6 +185,7 @@ private:
     void buildToolBar();
     void buildPanel();
     void buildStatusBar();
+    void connectPrinting();
     void load();
     void placePanel();
     void applySetup(code_entry::Symbology s);

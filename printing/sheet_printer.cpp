@@ -45,10 +45,14 @@ bool SheetRun::printPage(QPainter& painter, const SheetJob& job) {
 }
 
 bool SheetRun::printAll(QPagedPaintDevice& device, const SheetJob& job) {
+    return printPages(device, [&](QPainter& painter) { return printPage(painter, job); });
+}
+
+bool printPages(QPagedPaintDevice& device, const std::function<bool(QPainter&)>& page) {
     QPainter painter(&device);
     if (!painter.isActive())
         return false;
-    while (printPage(painter, job)) {
+    while (page(painter)) {
         if (!device.newPage())
             return false;
     }

@@ -4,6 +4,8 @@
 #include "printing/label_grid.h"
 #include "printing/label_painter.h"
 
+#include <functional>
+
 class QPagedPaintDevice;
 class QPainter;
 
@@ -37,6 +39,10 @@ public:
     // False when the device could not be opened or a page could not be started.
     bool printAll(QPagedPaintDevice& device, const SheetJob& job);
 };
+
+// Raises the page event `page` once per page on `device` until it says no page follows.
+// False when the device could not be opened or a page could not be started.
+bool printPages(QPagedPaintDevice& device, const std::function<bool(QPainter&)>& page);
 
 // The grid of a page of `job` on `device`.
 LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device);

@@ -12,15 +12,19 @@
 namespace testing_support {
 
 void ensureBarcodeFonts() {
-    // Created once and never destroyed: tearing Qt down during static destruction, after
-    // the test framework has finished, is not worth the crash risk.
-    static QGuiApplication* app = nullptr;
-    if (app)
+    static bool done = false;
+    if (done)
         return;
-    static int argc = 1;
-    static char name[] = "quillmark-tests";
-    static char* argv[] = {name, nullptr};
-    app = new QGuiApplication(argc, argv);
+    done = true;
+    // A test that has its own application keeps it. Otherwise one is created once and
+    // never destroyed: tearing Qt down during static destruction, after the test
+    // framework has finished, is not worth the crash risk.
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "quillmark-tests";
+        static char* argv[] = {name, nullptr};
+        new QGuiApplication(argc, argv);
+    }
     for (const char* file : {"/Fonts/EAN13.ttf", "/Fonts/CODE128-MOD.ttf"})
         QFontDatabase::addApplicationFont(QStringLiteral(QUILLMARK_APP_DIR) + QLatin1String(file));
 }

@@ -1,0 +1,119 @@
+// The main window's print commands: a sheet of identical labels of the barcode shown.
+
+#include "app/main_window.h"
+
+#include "platform/dialogs.h"
+#include "printing/print_job.h"
+#include "settings/print_settings.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Quillmark");
+
+} // namespace
+
+void Form1::connectPrinting() {
+    PrintPreviewToolStripMenuItem = MenuPrint->addAction(QStringLiteral("Print Previe&w"));
+    PrintToolStripMenuItem = MenuPrint->addAction(QStringLiteral("&Print barcode"));
+    for (QAction* preview : {PrintPreviewToolStripMenuItem, ToolStripPreview}) {
+        preview->setEnabled(true);
+        connect(preview, &QAction::triggered, this, &Form1::Apercu);
+    }
+    for (QAction* print : {PrintToolStripMenuItem, ToolStripPrint}) {
+        print->setEnabled(true);
+        connect(print, &QAction::triggered, this, &Form1::impression);
+    }
+    Button2->setEnabled(true);
+    Button4->setEnabled(true);
+    connect(Button2, &QPushButton::clicked, this, &Form1::Apercu);
+    connect(Button4, &QPushButton::clicked, this, &Form1::impression);
+}
+
+printing::SheetJob Form1::currentSheetJob() const {
+    settings::ShownBarcode shown;
+    shown.glyphs = TxtChaine->text();
+    shown.fontFamily = FONTCOURANTE;
+    shown.typedCode = barcodeTag();
+    shown.checkDigit = LabelCleControle->text();
+    shown.caption = TextBox_CodeDessous->text();
+    shown.captionSymbology = RadioButtonEAN128->isChecked() || RadioButtonCode128->isChecked();
+    // A line still showing its placeholder prints as empty.
+    const QString title = TxtTitre->text() == titlePlaceholder() ? QString() : TxtTitre->text();
+    const QString comment =
+        TxtCommentaire->text() == commentPlaceholder() ? QString() : TxtCommentaire->text();
+    return settings::sheetJob(*this, shown, title, comment, NBCODE_BARRES);
+}
+
+bool Form1::pDoc_PrintPage(QPainter& painter) {
+    return pRun.printPage(painter, currentSheetJob());
+}
+
+void Form1::Apercu() {
+    if (barcodeText().size() < 2) {
+        m_dialogs.message(this, kTitle, QStringLiteral("No barcode to print"),
+                          platform::MessageIcon::Information);
+        return;
+    }
+    pRun.reset();
+    ApercuUnitaire();
+}
+
+void Form1::impression() {
+    if (barcodeText().size() < 2) {
+        m_dialogs.message(this, kTitle, QStringLiteral("No barcode to print"),
+                          platform::MessageIcon::Information);
+        return;
+    }
+    pRun.reset();
+    Imprimer();
+}
+
+void Form1::ApercuUnitaire() {
+    const printing::PrintJobSettings job = settings::printJobSettings(*this);
+    QPrinter printer(QPrinter::HighResolution);
+    printing::preparePrinter(printer, job);
+    // Without any printer the preview still shows the pages, laid out for PDF output.
+    if (!printer.isValid())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    m_dialogs.preview(this, printer, printing::previewWindowSize(job), printing::kPreviewZoom,
+                      [this](QPrinter* target) {
+                          printing::printPages(*target, [this](QPainter& painter) {
+                              return pDoc_PrintPage(painter);
+                          });
+                      });
+}
+
+void Form1::Imprimer() {
+    const printing::PrintJobSettings job = settings::printJobSettings(*this);
+    if (job.IMPRIMANTE.isEmpty() || QPrinterInfo::printerInfo(job.IMPRIMANTE).isNull()) {
+        const QString text =
+            job.IMPRIMANTE.isEmpty()
+                ? QStringLiteral("No printer is installed. Install a printer, or use Print "
+                                 "Preview to look at the labels.")
+                : QStringLiteral("The printer \"%1\" is not available. Choose another printer "
+                                 "in the settings.")
+                      .arg(job.IMPRIMANTE);
+        m_dialogs.message(this, kTitle, text, platform::MessageIcon::Information);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printing::preparePrinter(printer, job);
+    printer.setDocName(QStringLiteral("Quillmark ") + barcodeTag());
+    const bool sent = printing::printPages(
+        printer, [this](QPainter& painter) { return pDoc_PrintPage(painter); });
+    if (!sent) {
+        m_dialogs.message(this, kTitle,
+                          QStringLiteral("The label sheet could not be sent to the printer \"%1\".")
+                              .arg(job.IMPRIMANTE),
+                          platform::MessageIcon::Information);
+    }
+}

@@ -1,0 +1,128 @@
+// The main window's print commands: preview, printing, and what they print.
+
+#include "main_window_fixture.h"
+
+#include "symbology/render.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QThread>
+
+namespace {
+
+int pdfPages(const QString& pdf) {
+    QProcess p;
+    p.start("pdfinfo", {pdf});
+    p.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+// The first page of a PDF.
+QImage firstPage(const QString& pdf, const QString& dir, int dpi) {
+    QProcess p;
+    p.start("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-f", "1", "-l", "1",
+                         "-singlefile", pdf, dir + "/first"});
+    p.waitForFinished(60000);
+    return QImage(dir + "/first.png");
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, PrintCommandsNeedABarcode) {
+    Form1& w = start();
+    w.Apercu();
+    w.impression();
+    EXPECT_EQ(dialogs.messages(), QStringList({"No barcode to print", "No barcode to print"}));
+    for (const auto& s : dialogs.shown)
+        EXPECT_NE(s.kind, "preview");
+}
+
+// The preview renders the whole run; rendering it again (printing from the preview)
+// starts from the first label.
+TEST_F(MainWindowTest, PreviewRendersTheWholeRunEachTime) {
+    Form1& w = start();
+    type("590123412345");
+    w.TxtTitre->setText("Apples");
+    w.NBCODE_BARRES = 17;
+    // The title placeholder prints as empty, a typed title as typed.
+    EXPECT_EQ(w.currentSheetJob().content.title, "Apples");
+    w.TxtCommentaire->setText(Form1::commentPlaceholder());
+    EXPECT_TRUE(w.currentSheetJob().content.comment.isEmpty());
+
+    for (int round = 0; round < 2; ++round) {
+        const QString pdf = dir.filePath(QStringLiteral("preview%1.pdf").arg(round));
+        QPrinter target(QPrinter::HighResolution);
+        target.setOutputFormat(QPrinter::PdfFormat);
+        target.setOutputFileName(pdf);
+        target.setPageSize(QPageSize(QPageSize::A4));
+        target.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+        dialogs.previewTarget = &target;
+        w.Apercu();
+        dialogs.previewTarget = nullptr;
+        EXPECT_EQ(pdfPages(pdf), 2) << "round " << round;
+        EXPECT_EQ(w.pRun.II, 0);
+        EXPECT_EQ(w.pRun.XX, 0);
+    }
+    EXPECT_EQ(dialogs.previewSize, QSize(1050, 1663));
+    EXPECT_DOUBLE_EQ(dialogs.previewZoom, 0.96);
+
+    testing_support::ensureBarcodeFonts();
+    const QImage page = firstPage(dir.filePath("preview0.pdf"), dir.path(), 200);
+    ASSERT_FALSE(page.isNull());
+    const auto d = testing_support::decode(page.copy(0, 0, page.width() / 2, page.height() / 8));
+    EXPECT_TRUE(d.ok && d.text == "5901234123457") << d.text;
+}
+
+TEST_F(MainWindowTest, PrintingOnAMissingPrinterSaysSo) {
+    Form1& w = start();
+    type("590123412345");
+    w.IMPRIMANTE = "No-Such-Printer";
+    w.impression();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().first().contains("No-Such-Printer"));
+}
+
+// The whole path from the window down to a real spooler.
+TEST_F(MainWindowTest, PrintsThroughTheCupsQueue) {
+    const QByteArray queue = qgetenv("QUILLMARK_CUPS_QUEUE");
+    if (queue.isEmpty())
+        GTEST_SKIP() << "QUILLMARK_CUPS_QUEUE is not set (test.sh starts CUPS and sets it)";
+    Form1& w = start();
+    w.RadioButtonCode128->setChecked(true);
+    const QString code = QStringLiteral("QMW%1").arg(QCoreApplication::applicationPid());
+    type(code);
+    w.ButtonValider_Click();
+    w.IMPRIMANTE = QString::fromLocal8Bit(queue);
+    w.NBCODE_BARRES = 3;
+    w.impression();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+
+    const QDir out(QDir::homePath() + "/PDF");
+    QString pdf;
+    for (QDeadlineTimer deadline(60000); pdf.isEmpty() && !deadline.hasExpired();) {
+        const QStringList found = out.entryList({"*" + code + "*.pdf"}, QDir::Files);
+        if (!found.isEmpty()) {
+            QThread::msleep(500);
+            pdf = out.filePath(found.first());
+        } else {
+            QThread::msleep(200);
+        }
+    }
+    ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing for " << code.toStdString();
+    EXPECT_EQ(pdfPages(pdf), 1);
+    testing_support::ensureBarcodeFonts();
+    // Code 128 modules are small at the default size: read the page finely.
+    const QImage page = firstPage(pdf, dir.path(), 400);
+    const auto d = testing_support::decode(page.copy(0, 0, page.width() / 2, page.height() / 6));
+    EXPECT_TRUE(d.ok && d.text == code.toStdString()) << d.text;
+    QFile::remove(pdf);
+}
