@@ -16,6 +16,7 @@ const Command kCommands[] = {
     {"encode", encodeCommand},
     {"print", printCommand},
     {"layout", layoutCommand},
+    {"image", imageCommand},
 };
 
 } // namespace
@@ -48,6 +49,11 @@ QString usage() {
         "      page_height_mm, hard_top_margin. The grid is that of the printer in the\n"
         "      settings, or of PDF output (no margins) with --pdf or when no printer is\n"
         "      installed.\n"
+        "\n"
+        "  image --type TYPE -o FILE [--format FORMAT] [--dpi N] CODE\n"
+        "      Writes the image of CODE that the main window's image export writes, in the\n"
+        "      barcode colour of the settings. FORMAT is png (the default), jpg, bmp, gif or\n"
+        "      tiff; N is the resolution in dots per inch, 50 to 800 (96 by default).\n"
         "\n"
         "  help, --help, -h\n"
         "      Prints this text.\n"

@@ -14,6 +14,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err);
 int encodeCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int printCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int layoutCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int imageCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 QString usage();
 

@@ -16,6 +16,10 @@ QString userDataFolder() {
     return localAppDataFolder() + QStringLiteral("/Quillmark");
 }
 
+QString picturesFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
 bool copyFolderIfMissing(const QString& source, const QString& target) {
     const QDir from(source);
     if (QFileInfo::exists(target) || !from.exists())

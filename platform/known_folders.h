@@ -11,6 +11,9 @@ QString localAppDataFolder();
 // The program's own data folder in it: localAppDataFolder() + "/Quillmark".
 QString userDataFolder();
 
+// The user's Pictures folder (usually ~/Pictures).
+QString picturesFolder();
+
 // Copies the folder `source` with everything in it to `target` when `target` does not
 // exist yet. An existing target, even empty, is left untouched; a missing source copies
 // nothing. Returns true when a copy was made.

@@ -1,5 +1,7 @@
 #include "platform/shell.h"
 
+#include "platform/show_in_folder.h"
+
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
@@ -33,6 +35,10 @@ bool DesktopShell::openMail(const QUrl& url) {
     return QDesktopServices::openUrl(url) || startWith(QStringLiteral("xdg-open"), url);
 }
 
+void DesktopShell::showInFolder(const QString& filePath) {
+    platform::showInFolder(filePath);
+}
+
 bool RecordingShell::openWebPage(const QUrl& url) {
     opened.append(url.toString());
     return true;
@@ -41,6 +47,10 @@ bool RecordingShell::openWebPage(const QUrl& url) {
 bool RecordingShell::openMail(const QUrl& url) {
     opened.append(url.toString());
     return true;
+}
+
+void RecordingShell::showInFolder(const QString& filePath) {
+    shownInFolder.append(filePath);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Opening addresses outside the program: web pages in the browser, "mailto:" addresses in
-// the mail program. Tests hand the windows a RecordingShell instead of the desktop's.
+// the mail program, saved files in the file manager. Tests hand the windows a
+// RecordingShell instead of the desktop's.
 
 #include <QStringList>
 #include <QUrl>
@@ -16,20 +17,25 @@ public:
     virtual bool openWebPage(const QUrl& url) = 0;
     // Opens a "mailto:" address with the desktop's handler, then xdg-open.
     virtual bool openMail(const QUrl& url) = 0;
+    // Shows a saved file in the file manager (see platform::showInFolder).
+    virtual void showInFolder(const QString& filePath) = 0;
 };
 
 class DesktopShell final : public Shell {
 public:
     bool openWebPage(const QUrl& url) override;
     bool openMail(const QUrl& url) override;
+    void showInFolder(const QString& filePath) override;
 };
 
 // Remembers the addresses instead of opening them.
 class RecordingShell final : public Shell {
 public:
-    QStringList opened; // readable form, not percent-encoded
+    QStringList opened;        // readable form, not percent-encoded
+    QStringList shownInFolder; // files shown in the file manager
     bool openWebPage(const QUrl& url) override;
     bool openMail(const QUrl& url) override;
+    void showInFolder(const QString& filePath) override;
 };
 
 } // namespace platform

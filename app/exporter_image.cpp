@@ -1,0 +1,137 @@
+#include "app/exporter_image.h"
+
+#include "app/product.h"
+#include "platform/dialogs.h"
+#include "platform/known_folders.h"
+#include "printing/image_export.h"
+#include "settings/settings_store.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <utility>
+
+namespace {
+
+QString entry(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+} // namespace
+
+Exporter_Image::Exporter_Image(const barcode_image::DisplayedBarcode& barcode, SettingsStore& store,
+                               platform::Dialogs& dialogs, ShowInFolder showInFolder,
+                               QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_barcode(barcode), m_store(store), m_dialogs(dialogs),
+      m_showInFolder(std::move(showInFolder)) {
+    setObjectName(QStringLiteral("Exporter_Image"));
+    setWindowTitle(QStringLiteral("Export Barcode to Image"));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    ComboFormat = new QComboBox(this);
+    ComboFormat->setObjectName(QStringLiteral("ComboFormat"));
+    ComboFormat->setEditable(false);
+    for (const char* format : printing::kImageFormats)
+        ComboFormat->addItem(QString::fromLatin1(format));
+
+    NumericUpDownDPI = new QSpinBox(this);
+    NumericUpDownDPI->setObjectName(QStringLiteral("NumericUpDownDPI"));
+    NumericUpDownDPI->setRange(barcode_image::kMinDpi, barcode_image::kMaxDpi);
+    NumericUpDownDPI->setValue(barcode_image::kDefaultDpi);
+
+    CheckBoxOuvrirDossier = new QCheckBox(QStringLiteral("show in folder"), this);
+    CheckBoxOuvrirDossier->setObjectName(QStringLiteral("CheckBoxOuvrirDossier"));
+    CheckBoxOuvrirDossier->setChecked(true);
+
+    Button1 = new QPushButton(QStringLiteral("Save image"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    ButtonAide = new QPushButton(this);
+    ButtonAide->setObjectName(QStringLiteral("ButtonAide"));
+    ButtonAide->setFlat(true);
+    ButtonAide->setIconSize(QSize(24, 24));
+    ButtonAide->setEnabled(false); // the help pages come later
+
+    auto* formatLabel = new QLabel(QStringLiteral("image format"), this);
+    formatLabel->setBuddy(ComboFormat);
+    auto* dpiLabel = new QLabel(QStringLiteral("Resolution (DPI)"), this);
+    dpiLabel->setBuddy(NumericUpDownDPI);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(formatLabel, 0, 0);
+    grid->addWidget(ComboFormat, 0, 1);
+    grid->addWidget(dpiLabel, 1, 0);
+    grid->addWidget(NumericUpDownDPI, 1, 1);
+    grid->addWidget(CheckBoxOuvrirDossier, 2, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonAide);
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->setSizeConstraint(QLayout::SetFixedSize); // a fixed-size dialog
+
+    connect(Button1, &QPushButton::clicked, this, &Exporter_Image::Button1_Click);
+    connect(Button2, &QPushButton::clicked, this, &Exporter_Image::Button2_Click);
+
+    Exporter_Image_Load();
+}
+
+void Exporter_Image::Exporter_Image_Load() {
+    const int format = ComboFormat->findText(
+        m_store.get(entry(barcode_image::kFormatEntry), entry(barcode_image::kDefaultFormat)));
+    ComboFormat->setCurrentIndex(format >= 0 ? format : 0);
+    bool ok = false;
+    const int dpi = m_store.get(entry(barcode_image::kDpiEntry)).toInt(&ok);
+    // The box keeps a stored resolution inside its range.
+    NumericUpDownDPI->setValue(ok ? dpi : barcode_image::kDefaultDpi);
+}
+
+void Exporter_Image::Button1_Click() {
+    const QString format = ComboFormat->currentText();
+    const int dpi = NumericUpDownDPI->value();
+    const QString folder =
+        m_store.get(entry(barcode_image::kFolderEntry), platform::picturesFolder());
+    // A chooser started on a file path opens its folder and proposes its name.
+    const QString path = m_dialogs.saveFile(
+        this, QStringLiteral("Save as..."),
+        folder + QLatin1Char('/') + barcode_image::proposedFileName(m_barcode.typedCode),
+        QStringLiteral("Image (*.%1 )").arg(format), format);
+    if (path.isEmpty())
+        return;
+
+    const QFileInfo file(path);
+    m_store.save(entry(barcode_image::kFolderEntry), file.absolutePath());
+    const printing::ImageExportResult written = printing::exportBarcodeImage(
+        barcode_image::exportInput(m_barcode, dpi), file.absoluteFilePath(), format);
+    const QString title = QString::fromLatin1(product::kMessageTitle);
+    if (!written) {
+        m_dialogs.message(this, title, written.errorText, platform::MessageIcon::Error);
+        reject();
+        return;
+    }
+    m_store.save(entry(barcode_image::kFormatEntry), format);
+    m_store.save(entry(barcode_image::kDpiEntry), QString::number(dpi));
+    m_dialogs.message(this, title, QStringLiteral("image saved successfully"),
+                      platform::MessageIcon::Information);
+    if (CheckBoxOuvrirDossier->isChecked() && m_showInFolder)
+        m_showInFolder(file.absoluteFilePath());
+    accept();
+}
+
+void Exporter_Image::Button2_Click() {
+    reject();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Exporter_Image, the image export dialog: the user picks the image format and the
+// resolution, then a file; the barcode shown in the main window is drawn into that file.
+// The dialog gets a description of the barcode, never the main window's controls.
+
+#include "app/barcode_image.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QSpinBox;
+class SettingsStore;
+
+namespace platform {
+class Dialogs;
+} // namespace platform
+
+class Exporter_Image : public QDialog {
+    Q_OBJECT
+public:
+    // Opens the file manager on the folder of a saved file with the file selected.
+    using ShowInFolder = std::function<void(const QString& filePath)>;
+
+    // `store` holds the last format, resolution and folder; `dialogs` shows the save
+    // chooser and the messages. The controls show the stored choices at once.
+    Exporter_Image(const barcode_image::DisplayedBarcode& barcode, SettingsStore& store,
+                   platform::Dialogs& dialogs, ShowInFolder showInFolder,
+                   QWidget* parent = nullptr);
+
+    QComboBox* ComboFormat = nullptr;
+    QSpinBox* NumericUpDownDPI = nullptr;
+    QCheckBox* CheckBoxOuvrirDossier = nullptr; // show in folder
+    QPushButton* Button1 = nullptr;             // Save image
+    QPushButton* Button2 = nullptr;             // Cancel
+    QPushButton* ButtonAide = nullptr;          // help, picture only; no help pages yet
+
+    // Selects the stored format and resolution.
+    void Exporter_Image_Load();
+    // Asks for a file and saves the image there; the dialog stays open when the chooser
+    // is cancelled and closes after a save, successful or not.
+    void Button1_Click();
+    void Button2_Click();
+
+private:
+    barcode_image::DisplayedBarcode m_barcode;
+    SettingsStore& m_store;
+    platform::Dialogs& m_dialogs;
+    ShowInFolder m_showInFolder;
+};
