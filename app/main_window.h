@@ -186,6 +186,7 @@ private:
     void buildPanel();
     void buildStatusBar();
     void connectPrinting();
+    bool barcodeToPrint();
     void load();
     void placePanel();
     void applySetup(code_entry::Symbology s);

@@ -57,22 +57,25 @@ bool Form1::pDoc_PrintPage(QPainter& painter) {
     return pRun.printPage(painter, currentSheetJob());
 }
 
+// True when a barcode is shown; otherwise says there is nothing to print.
+bool Form1::barcodeToPrint() {
+    if (barcodeText().size() >= 2)
+        return true;
+    m_dialogs.message(this, kTitle, QStringLiteral("No barcode to print"),
+                      platform::MessageIcon::Information);
+    return false;
+}
+
 void Form1::Apercu() {
-    if (barcodeText().size() < 2) {
-        m_dialogs.message(this, kTitle, QStringLiteral("No barcode to print"),
-                          platform::MessageIcon::Information);
+    if (!barcodeToPrint())
         return;
-    }
     pRun.reset();
     ApercuUnitaire();
 }
 
 void Form1::impression() {
-    if (barcodeText().size() < 2) {
-        m_dialogs.message(this, kTitle, QStringLiteral("No barcode to print"),
-                          platform::MessageIcon::Information);
+    if (!barcodeToPrint())
         return;
-    }
     pRun.reset();
     Imprimer();
 }
