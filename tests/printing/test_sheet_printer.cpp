@@ -177,3 +177,21 @@ TEST_F(SheetPrinting, Code128CaptionAndNegativeRows) {
                                                        QSizeF(cell.caption.width(), 12)))));
     }
 }
+
+// The painter works in print units, yet fonts keep their true size on paper: a 40-point
+// EAN-13 is 95 modules of 0.035 em from its first bar to its last.
+TEST_F(SheetPrinting, SymbolsPrintAtTheirTruePointSize) {
+    const Printed p = printToPdf(ean13Job(1), dir.path());
+    ASSERT_EQ(p.pages.size(), 1u);
+    const CellLayout cell = cellLayout(p.grid, labelPosition(p.grid, 0), p.H, false);
+    // A row through the middle of the bars, at the raster's 200 dpi.
+    const QRect box = toPixels(cell.barcode);
+    const int y = box.top() + box.height() / 3;
+    int leading = 0, trailing = 0;
+    const QImage row = p.pages[0].copy(box.left(), y, box.width(), 1);
+    const std::vector<int> runs = testing_support::runLengths(row, 0, &leading, &trailing);
+    const int symbolPx = box.width() - leading - trailing;
+    const double expectedPx = 95 * 0.035 * 40.0 / 72.0 * kRasterDpi;
+    EXPECT_NEAR(symbolPx, expectedPx, expectedPx * 0.01);
+    EXPECT_EQ(runs.size(), 59u); // 30 bars and 29 spaces
+}
