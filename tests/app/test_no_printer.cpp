@@ -1,0 +1,28 @@
+// A machine without any printer: printing says so, the preview still shows the pages.
+// ctest runs this with CUPS pointed at a socket that does not exist.
+
+#include "main_window_fixture.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+TEST_F(MainWindowTest, WithoutPrintersPrintingSaysSoAndPreviewWorks) {
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty());
+    Form1& w = start();
+    EXPECT_TRUE(w.IMPRIMANTE.isEmpty());
+    type("590123412345");
+
+    w.impression();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().first().startsWith("No printer is installed"));
+
+    const QString pdf = dir.filePath("preview.pdf");
+    QPrinter target(QPrinter::HighResolution);
+    target.setOutputFormat(QPrinter::PdfFormat);
+    target.setOutputFileName(pdf);
+    dialogs.previewTarget = &target;
+    w.Apercu();
+    dialogs.previewTarget = nullptr;
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
