@@ -2,6 +2,7 @@
 
 #include "app/barcode_document.h"
 #include "app/code_history.h"
+#include "app/exporter_image.h"
 #include "app/mail.h"
 #include "app/product.h"
 #include "app/window_rules.h"
@@ -222,6 +223,7 @@ void Form1::buildMenus() {
     DeleteToolStripMenuItem = MenuFile->addAction(QStringLiteral("&Delete"));
     OpenToolStripMenuItem = MenuFile->addAction(QStringLiteral("&Open"));
     SaveAsToolStripMenuItem = MenuFile->addAction(QStringLiteral("&Save as"));
+    CreateImageToolStripMenuItem = MenuFile->addAction(QStringLiteral("&Create barcode image"));
     MenuFile->addSeparator();
     ExitToolStripMenuItem = MenuFile->addAction(QStringLiteral("E&xit"));
     ExitToolStripMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -243,6 +245,7 @@ void Form1::buildMenus() {
     connect(OpenToolStripMenuItem, &QAction::triggered, this, &Form1::OpenToolStripMenuItem_Click);
     connect(SaveAsToolStripMenuItem, &QAction::triggered, this,
             &Form1::SaveAsToolStripMenuItem_Click);
+    connect(CreateImageToolStripMenuItem, &QAction::triggered, this, &Form1::CreerImage);
     connect(ExitToolStripMenuItem, &QAction::triggered, this, &Form1::close);
     const struct {
         QAction* item;
@@ -286,6 +289,8 @@ void Form1::buildToolBar() {
         *b.action = ToolStrip1->addAction(picture(b.icon), QString::fromLatin1(b.tip));
         (*b.action)->setEnabled(false); // each feature enables its own button
     }
+    ToolStripExport->setEnabled(true);
+    connect(ToolStripExport, &QAction::triggered, this, &Form1::CreerImage);
 }
 
 void Form1::buildPanel() {
@@ -851,6 +856,36 @@ void Form1::DeleteToolStripMenuItem_Click() {
         TxtTitre->clear();
     if (!CheckBox2->isChecked())
         TxtCommentaire->clear();
+}
+
+void Form1::CreerImage() {
+    if (barcodeText().size() < 3) {
+        m_dialogs.message(this, QString::fromLatin1(product::kMessageTitle),
+                          QStringLiteral("Please enter a code"),
+                          platform::MessageIcon::Information);
+        return;
+    }
+    // The barcode as the display draws it: its text and the font of its characters.
+    QTextCursor cursor(RichTextBox1->document());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    const QFont font = cursor.charFormat().font();
+    barcode_image::DisplayedBarcode shown;
+    shown.glyphs = barcodeText();
+    shown.fontFamily = font.family();
+    shown.pointSize = font.pointSizeF();
+    shown.typedCode = m_barcodeTag;
+    shown.symbology = RadioButtonEAN8->isChecked()    ? Symbology::Ean8
+                      : RadioButtonEAN13->isChecked() ? Symbology::Ean13
+                      : RadioButtonEAN128->isChecked()
+                          ? Symbology::Ean128
+                          : Symbology::Code128;
+    shown.colour = settings::colourFromText(COULEUR_CODE_BARRE);
+    shown.displaySize = RichTextBox1->size();
+    Exporter_Image dialog(
+        shown, m_store, m_dialogs, [this](const QString& path) { m_shell.showInFolder(path); },
+        this);
+    dialog.ButtonAide->setIcon(picture("help.png"));
+    m_dialogs.exec(dialog);
 }
 
 void Form1::ListNbCodeBarres_Leave() {

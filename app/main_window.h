@@ -103,6 +103,7 @@ public:
     QAction* OpenToolStripMenuItem = nullptr;
     QAction* SaveAsToolStripMenuItem = nullptr;
     QAction* ExitToolStripMenuItem = nullptr;
+    QAction* CreateImageToolStripMenuItem = nullptr;
     QAction* BlueToolStripMenuItem = nullptr;
     QAction* GreenToolStripMenuItem = nullptr;
     QAction* GrayToolStripMenuItem = nullptr;
@@ -157,6 +158,8 @@ public:
     void SaveAsToolStripMenuItem_Click();
     void ListNbCodeBarres_Leave();
     void ButtonFontPresente_Click();
+    // Opens the image export dialog on the barcode shown.
+    void CreerImage();
 
     // --- Printing a sheet of the shown barcode ---
     // The print run: labels drawn in the run (pRun.II) and on the current page (pRun.XX).
