@@ -1,0 +1,56 @@
+#!/bin/sh
+# quillmark-cli image at 800 dpi: milliseconds per call, process start included, next to
+# one zint call writing a PNG of the same EAN-13 code when the zint command is installed.
+# Prints its figures; never a test.
+#
+#   bench/bench_image.sh [BUILD_DIR] [RUNS]     (defaults: build, 20)
+
+set -eu
+
+build=${1:-build}
+runs=${2:-20}
+cli=$build/bin/quillmark-cli
+code=400638133393
+
+if [ ! -x "$cli" ]; then
+    echo "no $cli: build first" >&2
+    exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Factory settings, whatever the user's own are.
+export XDG_CONFIG_HOME="$work"
+
+now_ns() { date +%s%N; }
+
+# Milliseconds per run of the command given, over $runs runs after one warm-up run.
+per_call() {
+    "$@" >/dev/null
+    start=$(now_ns)
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        "$@" >/dev/null
+        i=$((i + 1))
+    done
+    end=$(now_ns)
+    echo "$start $end $runs" | awk '{ printf "%.1f", ($2 - $1) / 1e6 / $3 }'
+}
+
+echo "EAN-13 $code, $runs runs each, milliseconds per call"
+for format in png jpg bmp gif tiff; do
+    ms=$(per_call "$cli" image --type ean13 --dpi 800 --format "$format" -o "$work/q.$format" "$code")
+    bytes=$(wc -c <"$work/q.$format")
+    printf '  quillmark-cli image --dpi 800 --format %-4s  %6s ms  (3500 x 1083, %s bytes)\n' \
+        "$format" "$ms" "$bytes"
+done
+ms=$(per_call "$cli" image --type ean13 --dpi 96 -o "$work/q96.png" "$code")
+printf '  quillmark-cli image --dpi 96 (png)          %6s ms  (420 x 130)\n' "$ms"
+
+if command -v zint >/dev/null 2>&1; then
+    ms=$(per_call zint -b 13 -d "$code" -o "$work/z.png")
+    bytes=$(wc -c <"$work/z.png")
+    printf '  zint -b 13 -d %s -o x.png         %6s ms  (%s bytes)\n' "$code" "$ms" "$bytes"
+else
+    echo "  zint: not installed (Debian package zint)"
+fi
