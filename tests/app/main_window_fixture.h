@@ -75,7 +75,7 @@ protected:
     // Types text key by key, as the keyboard would (any character, not only ASCII).
     void type(const QString& text) {
         for (QChar c : text) {
-            const int k = c.unicode() < 128 ? c.toUpper().unicode() : Qt::Key_unknown;
+            const int k = c.unicode() < 128 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
             QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(c));
             QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QString(c));
             QApplication::sendEvent(window->Combo_Code->lineEdit(), &press);

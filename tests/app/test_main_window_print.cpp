@@ -2,6 +2,7 @@
 
 #include "main_window_fixture.h"
 
+#include "support/processes.h"
 #include "symbology/render.h"
 
 #include <QDeadlineTimer>
@@ -15,24 +16,12 @@
 
 namespace {
 
-int pdfPages(const QString& pdf) {
-    QProcess p;
-    p.start("pdfinfo", {pdf});
-    p.waitForFinished(30000);
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
-        if (line.startsWith("Pages:"))
-            return line.mid(6).trimmed().toInt();
-    }
-    return -1;
-}
+using testing_support::pdfPages;
 
 // The first page of a PDF.
 QImage firstPage(const QString& pdf, const QString& dir, int dpi) {
-    QProcess p;
-    p.start("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-f", "1", "-l", "1",
-                         "-singlefile", pdf, dir + "/first"});
-    p.waitForFinished(60000);
-    return QImage(dir + "/first.png");
+    const auto pages = testing_support::pdfPageImages(pdf, dir, dpi, 1, 1);
+    return pages.empty() ? QImage() : pages.front();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // quillmark-cli image against a settings file of the test's own: real files read back with
 // Qt's image readers and decoded with ZXing-cpp.
 
+#include "support/processes.h"
 #include "symbology/render.h"
 
 #include <gtest/gtest.h>
@@ -14,25 +15,15 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode;
-    QString err;
-};
+using testing_support::CliOutcome;
 
 class CliImage : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(home.isValid()); }
 
-    Outcome run(const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", home.path());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QUILLMARK_CLI), QStringList{"image"} + args);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(60000))
-            return {-1, "timed out"};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+    CliOutcome run(const QStringList& args) {
+        return testing_support::runCli(QStringLiteral(QUILLMARK_CLI), QStringList{"image"} + args,
+                                       home.path());
     }
 
     QTemporaryDir home;
@@ -61,8 +52,8 @@ TEST_F(CliImage, FormatsAndResolutions) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.file);
         const QString file = home.filePath(r.file);
-        const Outcome o = run(QStringList{"--type", "ean13", "-o", file} + r.options +
-                              QStringList{"400638133393"});
+        const CliOutcome o = run(QStringList{"--type", "ean13", "-o", file} + r.options +
+                                 QStringList{"400638133393"});
         ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
         EXPECT_TRUE(o.err.isEmpty()) << o.err.toStdString();
         QImageReader reader(file);
@@ -90,7 +81,7 @@ TEST_F(CliImage, PngAt300DpiDecodes) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.type);
         const QString file = home.filePath(QStringLiteral("%1.png").arg(r.type));
-        const Outcome o = run({"--type", r.type, "--dpi", "300", "-o", file, r.code});
+        const CliOutcome o = run({"--type", r.type, "--dpi", "300", "-o", file, r.code});
         ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
         const testing_support::Decoded d = testing_support::decode(QImage(file));
         EXPECT_TRUE(d.ok);
@@ -118,7 +109,7 @@ TEST_F(CliImage, Refusals) {
     };
     for (const QStringList& args : rows) {
         SCOPED_TRACE(args.join(' ').toStdString());
-        const Outcome o = run(args);
+        const CliOutcome o = run(args);
         EXPECT_EQ(o.exitCode, 1);
         EXPECT_TRUE(o.err.startsWith("image: ")) << o.err.toStdString();
         EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();

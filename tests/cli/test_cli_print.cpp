@@ -1,6 +1,7 @@
 // quillmark-cli print and layout against a settings file of the test's own and real PDF
 // output.
 
+#include "support/processes.h"
 #include "symbology/render.h"
 
 #include <gtest/gtest.h>
@@ -14,28 +15,16 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode;
-    QByteArray out;
-    QString err;
-};
+using testing_support::CliOutcome;
+using testing_support::pdfPages;
 
 class CliPrint : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(home.isValid()); }
 
     // Runs the command with its settings in the test's folder.
-    Outcome run(const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", home.path());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QUILLMARK_CLI), args);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(60000))
-            return {-1, {}, "timed out"};
-        return {p.exitCode(), p.readAllStandardOutput(),
-                QString::fromUtf8(p.readAllStandardError())};
+    CliOutcome run(const QStringList& args) {
+        return testing_support::runCli(QStringLiteral(QUILLMARK_CLI), args, home.path());
     }
 
     void writeSettings(const QByteArray& nor) {
@@ -45,25 +34,13 @@ protected:
     }
 
     QJsonObject layout(const QStringList& extra) {
-        const Outcome o = run(QStringList{"layout", "--pdf"} + extra);
+        const CliOutcome o = run(QStringList{"layout", "--pdf"} + extra);
         EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
         return QJsonDocument::fromJson(o.out).object();
     }
 
     QTemporaryDir home;
 };
-
-int pdfPages(const QString& pdf) {
-    QProcess p;
-    p.start("pdfinfo", {pdf});
-    p.waitForFinished(30000);
-    const QString info = QString::fromUtf8(p.readAllStandardOutput());
-    for (const QString& line : info.split('\n')) {
-        if (line.startsWith("Pages:"))
-            return line.mid(6).trimmed().toInt();
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -95,8 +72,8 @@ TEST_F(CliPrint, LayoutFollowsTheUsersSettings) {
 
 TEST_F(CliPrint, PrintsPdfSheetsThatScan) {
     const QString pdf = home.filePath("sheet.pdf");
-    const Outcome o = run({"print", "--type", "ean13", "--title", "Apples", "--comment", "1 kg",
-                           "--count", "17", "--pdf", pdf, "590123412345"});
+    const CliOutcome o = run({"print", "--type", "ean13", "--title", "Apples", "--comment", "1 kg",
+                              "--count", "17", "--pdf", pdf, "590123412345"});
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_TRUE(o.err.isEmpty()) << o.err.toStdString();
     EXPECT_EQ(pdfPages(pdf), 2);
@@ -107,14 +84,10 @@ TEST_F(CliPrint, PrintsPdfSheetsThatScan) {
     EXPECT_EQ(pdfPages(pdf), 3);
 
     // The first label of the page scans.
-    QProcess p;
-    p.start("pdftoppm",
-            {"-r", "200", "-gray", "-png", "-f", "1", "-l", "1", pdf, home.filePath("p")});
-    ASSERT_TRUE(p.waitForFinished(60000));
     testing_support::ensureBarcodeFonts();
-    const QStringList pages = QDir(home.path()).entryList({"p*.png"}, QDir::Files);
-    ASSERT_EQ(pages.size(), 1);
-    const QImage page(home.filePath(pages.first()));
+    const auto pages = testing_support::pdfPageImages(pdf, home.path(), 200, 1, 1);
+    ASSERT_EQ(pages.size(), 1u);
+    const QImage& page = pages.front();
     const auto d = testing_support::decode(page.copy(0, 0, page.width() / 2, page.height() / 8));
     EXPECT_TRUE(d.ok && d.text == "96385074") << d.text;
 }
@@ -138,7 +111,7 @@ TEST_F(CliPrint, Refusals) {
         {"layout", "--type", "ean8", "--bogus", "1234567"},
     };
     for (const QStringList& args : rows) {
-        const Outcome o = run(args);
+        const CliOutcome o = run(args);
         EXPECT_EQ(o.exitCode, 1) << args.join(' ').toStdString();
         EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();
         EXPECT_TRUE(o.out.isEmpty());

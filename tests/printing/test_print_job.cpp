@@ -1,5 +1,6 @@
 // Print job set-up, and a sheet sent through a real CUPS queue (cups-pdf) and read back.
 
+#include "support/processes.h"
 #include "symbology/render.h"
 
 #include "printing/print_job.h"
@@ -109,11 +110,8 @@ TEST(PrintJob, SheetThroughCupsQueue) {
     const QString pdf = waitForCupsPdf(title, 60);
     ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing for " << title.toStdString();
     QTemporaryDir dir;
-    QProcess p;
-    p.start("pdftoppm", {"-r", "200", "-gray", "-png", pdf, dir.filePath("page")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QStringList pages = QDir(dir.path()).entryList({"page*.png"}, QDir::Files, QDir::Name);
-    ASSERT_EQ(pages.size(), 2);
+    const std::vector<QImage> pages = testing_support::pdfPageImages(pdf, dir.path(), 200);
+    ASSERT_EQ(pages.size(), 2u);
 
     // Count the labels that scan on each page, row strip by row strip.
     const LabelGrid grid = sheetGrid(job, &printer);
@@ -123,8 +121,7 @@ TEST(PrintJob, SheetThroughCupsQueue) {
     const float H = barcodeLineHeight(job.content.fontFamily, grid.barcodePoints);
     const int expected[] = {16, 1};
     for (int page = 0; page < 2; ++page) {
-        const QImage image =
-            QImage(dir.filePath(pages[page])).convertToFormat(QImage::Format_Grayscale8);
+        const QImage& image = pages[page];
         int scanned = 0;
         for (int i = 0; i < grid.labelsPerPage; ++i) {
             const CellLayout cell = cellLayout(grid, labelPosition(grid, i), H, false);

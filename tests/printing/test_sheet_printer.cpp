@@ -1,6 +1,7 @@
 // Sheets printed to PDF through QPrinter, rasterised by poppler's pdftoppm, and every label
 // read back with ZXing-cpp at the place the grid gives it.
 
+#include "support/processes.h"
 #include "symbology/render.h"
 
 #include "printing/sheet_printer.h"
@@ -30,18 +31,6 @@ void setUpPdf(QPrinter& printer, const QString& path) {
     printer.setPageSize(
         QPageSize(QSizeF(827, 1170) / 100.0, QPageSize::Inch, QString(), QPageSize::ExactMatch));
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
-}
-
-// The pages of a PDF as grayscale images at kRasterDpi.
-std::vector<QImage> rasterise(const QString& pdf, const QString& dir) {
-    QProcess p;
-    p.start("pdftoppm", {"-r", QString::number(kRasterDpi), "-gray", "-png", pdf, dir + "/page"});
-    p.waitForFinished(60000);
-    std::vector<QImage> pages;
-    const QStringList files = QDir(dir).entryList({"page*.png"}, QDir::Files, QDir::Name);
-    for (const QString& f : files)
-        pages.push_back(QImage(dir + "/" + f).convertToFormat(QImage::Format_Grayscale8));
-    return pages;
 }
 
 QRect toPixels(const QRectF& pu) {
@@ -88,7 +77,7 @@ Printed printToPdf(const SheetJob& job, const QString& dir) {
     EXPECT_TRUE(run.printAll(printer, job));
     EXPECT_EQ(run.II, 0);
     EXPECT_EQ(run.XX, 0);
-    out.pages = rasterise(dir + "/sheet.pdf", dir);
+    out.pages = testing_support::pdfPageImages(dir + "/sheet.pdf", dir, kRasterDpi);
     return out;
 }
 
