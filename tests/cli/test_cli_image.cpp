@@ -60,8 +60,9 @@ TEST_F(CliImage, FormatsAndResolutions) {
         EXPECT_EQ(reader.format(), r.readerFormat);
         const QImage image = reader.read();
         EXPECT_EQ(image.size(), r.size);
-        if (r.dpi)
+        if (r.dpi) {
             EXPECT_EQ(std::lround(image.dotsPerMeterX() * 0.0254), r.dpi);
+        }
     }
 }
 
