@@ -58,9 +58,9 @@ template <bool Ean> QString encode(QStringView input) {
     };
 
     // Start, at most two glyphs per input character (a set switch and the character),
-    // check and stop.
-    QString out(2 * n + 3, Qt::Uninitialized);
-    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    // check and stop; built on the stack and copied once into a string of the right size.
+    Scratch<char16_t> out(2 * n + 3);
+    char16_t* const begin = &out[0];
     char16_t* p = begin;
 
     // The check sum weighs each glyph by its position (the start glyph by 1 as well); it
@@ -115,18 +115,19 @@ template <bool Ean> QString encode(QStringView input) {
             setC = true;
             continue;
         }
-        if (!accepted(ch))
+        if (ch >= 32 && ch <= 126)
+            put(ch, ch - 32); // the common case: a set B character stands for itself
+        else if (accepted(ch))
+            put(ch, value(ch));
+        else
             return {};
-        put(ch, value(ch));
         i += 1;
         testRun = true;
     }
 
     *p++ = character(int(sum % 103));
     *p++ = Stop;
-
-    out.truncate(p - begin);
-    return out;
+    return QString(reinterpret_cast<const QChar*>(begin), p - begin);
 }
 
 } // namespace
