@@ -41,7 +41,7 @@ int CalculNbColonnes(float m, float W, int Wmm) {
 
 float calcul_Pas_y(float H, float k, float T, float ESPACECOMMENTAIRE, int L, bool caption,
                    float ESPACE_ENTRE_CADRES) {
-    int a = nearestEven(14.0 * T);
+    int a = nearestEven(14.0f * T);
     if (caption)
         a += 2 + L;
     a += nearestEven(1.3 * ESPACECOMMENTAIRE);
@@ -60,9 +60,10 @@ LabelGrid computeLabelGrid(const GridInput& in) {
     const GridSettings& s = in.settings;
     LabelGrid g;
 
-    // 1. Page in whole millimetres; landscape swaps height and width.
-    const int heightMm = nearestEven(10.0 * s.HAUTEUR_PAGE);
-    const int widthMm = nearestEven(10.0 * s.LARGEUR_PAGE);
+    // 1. Page in whole millimetres; landscape swaps height and width. The products are
+    // single precision, like the lengths: 21.15 cm is 211.5 mm, which goes to 212.
+    const int heightMm = nearestEven(10.0f * s.HAUTEUR_PAGE);
+    const int widthMm = nearestEven(10.0f * s.LARGEUR_PAGE);
     g.pageHeightMm = s.FORMAT_PORTRAIT ? heightMm : widthMm;
     g.pageWidthMm = s.FORMAT_PORTRAIT ? widthMm : heightMm;
     const int Hmm = g.pageHeightMm;
@@ -71,14 +72,15 @@ LabelGrid computeLabelGrid(const GridInput& in) {
     // 2. Hard top margin of the device.
     g.hardTopMarginPu = in.hardTopMarginPu;
 
-    // 3. Title factor: the title band grows with the title's size.
-    g.titleFactor = s.FONT_SIZE_TITRE < 25.0f
-                        ? s.ESPACETITRE * (s.FONT_SIZE_TITRE / 9.0f + 1.0f - 11.0f / 9.0f)
-                        : s.ESPACETITRE * 23.0f / 9.0f;
+    // 3. Title factor: the title band grows with the title's size. Written as (size - 2) / 9
+    // so that an 11-point title gives ESPACETITRE exactly (size / 9 + 1 - 11 / 9 is off by
+    // a float step, enough to tip 14 x 0.75 = 10.5 over to 11).
+    g.titleFactor = s.FONT_SIZE_TITRE < 25.0f ? s.ESPACETITRE * ((s.FONT_SIZE_TITRE - 2.0f) / 9.0f)
+                                              : s.ESPACETITRE * (23.0f / 9.0f);
 
-    // 4. Frame coefficient: large comments stretch the cell.
+    // 4. Frame coefficient: large comments stretch the cell, by (size + 19) / 30.
     g.frameCoef = s.FONT_SIZE_COMMENTAIRE > 11.0f
-                      ? s.COEFCADREY * (s.FONT_SIZE_COMMENTAIRE / 30.0f + 1.0f - 11.0f / 30.0f)
+                      ? s.COEFCADREY * ((s.FONT_SIZE_COMMENTAIRE + 19.0f) / 30.0f)
                       : s.COEFCADREY;
 
     // 5. Size class and long codes.
@@ -114,7 +116,7 @@ LabelGrid computeLabelGrid(const GridInput& in) {
     g.hStep = g.labelWidth + g.hGap;
 
     // 12. Row step.
-    g.titleOffset = nearestEven(14.0 * g.titleFactor);
+    g.titleOffset = nearestEven(14.0f * g.titleFactor);
     g.commentGap = nearestEven(1.3 * s.ESPACECOMMENTAIRE);
     g.captionReserved = in.captionReserved;
     g.vStep = calcul_Pas_y(in.lineHeightPu, g.frameCoef, g.titleFactor, s.ESPACECOMMENTAIRE,

@@ -84,6 +84,30 @@ TEST(LabelGrid, A4MediumInDetail) {
     EXPECT_EQ(computeLabelGrid(in).labelsPerPage, 18);
 }
 
+// Page sizes become whole millimetres through single-precision products, halves to even;
+// landscape swaps them.
+TEST(LabelGrid, PageMillimetres) {
+    const struct {
+        float heightCm, widthCm;
+        bool portrait;
+        int Hmm, Wmm;
+    } rows[] = {
+        {29.7f, 21.0f, true, 297, 210},
+        {29.7f, 21.0f, false, 210, 297},
+        {21.15f, 14.85f, true, 212, 148}, // 211.5 and 148.5
+        {27.94f, 21.59f, true, 279, 216},
+    };
+    for (const auto& r : rows) {
+        GridInput in = ean13Input();
+        in.settings.HAUTEUR_PAGE = r.heightCm;
+        in.settings.LARGEUR_PAGE = r.widthCm;
+        in.settings.FORMAT_PORTRAIT = r.portrait;
+        const LabelGrid g = computeLabelGrid(in);
+        EXPECT_EQ(g.pageHeightMm, r.Hmm) << r.heightCm << " x " << r.widthCm;
+        EXPECT_EQ(g.pageWidthMm, r.Wmm) << r.heightCm << " x " << r.widthCm;
+    }
+}
+
 TEST(LabelGrid, LongCodes) {
     // A Code 128 code of 16 characters is long but not measured in class 2.
     GridInput in = ean13Input();
@@ -166,6 +190,21 @@ TEST(LabelGrid, TextSizesAndTitleBand) {
         EXPECT_FLOAT_EQ(titlePointSize(g, r.user), r.title) << r.user;
         EXPECT_FLOAT_EQ(commentPointSize(g, r.user), r.title) << r.user;
     }
+    // At 11 points T is ESPACETITRE itself, so 14 x T lands on exact halves, which go to
+    // the even neighbour.
+    in.settings.FONT_SIZE_TITRE = 11;
+    const struct {
+        float espaceTitre;
+        int titleOffset;
+    } bands[] = {{1.3f, 18}, {0.75f, 10}, {1.75f, 24}, {0.25f, 4}, {2.5f, 35}};
+    for (const auto& b : bands) {
+        in.settings.ESPACETITRE = b.espaceTitre;
+        const LabelGrid g = computeLabelGrid(in);
+        EXPECT_EQ(g.titleFactor, b.espaceTitre);
+        EXPECT_EQ(g.titleOffset, b.titleOffset) << b.espaceTitre;
+        EXPECT_FLOAT_EQ(g.vStep, 60 + b.titleOffset + 1 + 14 + 10 + 25) << b.espaceTitre;
+    }
+    in.settings.ESPACETITRE = 1.3f;
     // The title band: T = ESPACETITRE x (size - 2) / 9 below 25 points, x 23/9 above.
     in.settings.FONT_SIZE_TITRE = 20;
     EXPECT_NEAR(computeLabelGrid(in).titleFactor, 1.3 * 18 / 9, 1e-5);
