@@ -83,10 +83,8 @@ void Form1::impression() {
 void Form1::ApercuUnitaire() {
     const printing::PrintJobSettings job = settings::printJobSettings(*this);
     QPrinter printer(QPrinter::HighResolution);
-    printing::preparePrinter(printer, job);
     // Without any printer the preview still shows the pages, laid out for PDF output.
-    if (!printer.isValid())
-        printer.setOutputFormat(QPrinter::PdfFormat);
+    printing::preparePrinter(printer, job);
     m_dialogs.preview(this, printer, printing::previewWindowSize(job), printing::kPreviewZoom,
                       [this](QPrinter* target) {
                           printing::printPages(*target, [this](QPainter& painter) {

@@ -59,20 +59,32 @@ void setQuality(QPrinter& printer, const PrintJobSettings& s) {
 } // namespace
 
 QSize paperSizeHundredths(const PrintJobSettings& s) {
-    return {nearestEven(double(s.LARGEUR_PAGE) * kPrintUnitsPerMm * 10.0),
-            nearestEven(double(s.HAUTEUR_PAGE) * kPrintUnitsPerMm * 10.0)};
+    // In double with the exact factor: 3.94f is a little more than 3.94 and would turn a
+    // 12.5 cm width's 492.5 into 493 instead of the even 492.
+    return {nearestEven(double(s.LARGEUR_PAGE) * 3.94 * 10.0),
+            nearestEven(double(s.HAUTEUR_PAGE) * 3.94 * 10.0)};
 }
 
 QSize previewWindowSize(const PrintJobSettings& s) {
-    const int fromHeight = nearestEven(double(s.HAUTEUR_PAGE) * 56.0);
-    const int fromWidth = nearestEven(double(s.LARGEUR_PAGE) * 50.0);
+    // Single-precision products, like the page sizes they come from.
+    const int fromHeight = nearestEven(s.HAUTEUR_PAGE * 56.0f);
+    const int fromWidth = nearestEven(s.LARGEUR_PAGE * 50.0f);
     return s.FORMAT_PORTRAIT ? QSize(fromWidth, fromHeight) : QSize(fromHeight, fromWidth);
 }
 
 void preparePrinter(QPrinter& printer, const PrintJobSettings& s) {
     printer.setOutputFormat(QPrinter::NativeFormat);
     printer.setPrinterName(s.IMPRIMANTE);
+    // Without any printer the pages are laid out for PDF output.
+    if (!printer.isValid())
+        printer.setOutputFormat(QPrinter::PdfFormat);
     setPaper(printer, s);
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // A PDF page is printable to its edges: no hard top margin, and the same sheet as
+        // quillmark-cli print --pdf.
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+        return;
+    }
     setQuality(printer, s);
 }
 

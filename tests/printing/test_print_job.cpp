@@ -33,6 +33,9 @@ TEST(PrintJob, PaperAndPreviewSizes) {
         {29.7f, 21.0f, false, {827, 1170}, {1663, 1050}}, // landscape keeps portrait paper
         {21.0f, 14.8f, true, {583, 827}, {740, 1176}},
         {27.94f, 21.59f, true, {851, 1101}, {1080, 1565}},
+        // Halves go to the even neighbour: 12.5 cm is 492.5 hundredths, 21.01 x 50 is 1050.5.
+        {29.7f, 12.5f, true, {492, 1170}, {625, 1663}},
+        {29.7f, 21.01f, true, {828, 1170}, {1050, 1663}},
     };
     for (const auto& r : rows) {
         PrintJobSettings s;
@@ -57,6 +60,31 @@ TEST(PrintJob, LandscapeFlagWithPortraitPaper) {
     const QSizeF paper = printer.pageLayout().pageSize().size(QPageSize::Inch);
     EXPECT_NEAR(paper.width(), 8.27, 0.01);
     EXPECT_NEAR(paper.height(), 11.70, 0.01);
+}
+
+// Without a printer the window's preview lays the sheet out as quillmark-cli's PDF output
+// does: the whole page is printable.
+TEST(PrintJob, WithoutAPrinterTheSheetIsThatOfPdfOutput) {
+    PrintJobSettings s; // no printer named: none is installed
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, s);
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Inch), QMarginsF(0, 0, 0, 0));
+    EXPECT_EQ(hardTopMarginPu(&printer), 0);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    preparePdf(writer, s);
+    SheetJob job;
+    job.content.glyphs = symbology::EAN13(u"400638133393");
+    job.content.fontFamily = QString::fromLatin1(symbology::kEanFontFamily);
+    job.codeLength = 13;
+    const LabelGrid a = sheetGrid(job, &printer);
+    const LabelGrid b = sheetGrid(job, &writer);
+    EXPECT_EQ(a.originY, b.originY);
+    EXPECT_EQ(a.labelsPerPage, b.labelsPerPage);
+    EXPECT_EQ(printer.pageRect(QPrinter::Inch), writer.pageLayout().paintRect(QPageLayout::Inch));
 }
 
 namespace {
