@@ -288,6 +288,7 @@ void Form1::buildToolBar() {
     for (const auto& b : buttons) {
         *b.action = ToolStrip1->addAction(picture(b.icon), QString::fromLatin1(b.tip));
         (*b.action)->setEnabled(false); // each feature enables its own button
+        ToolStrip1->widgetForAction(*b.action)->setToolTipDuration(kToolTipDurationMs);
     }
     ToolStripExport->setEnabled(true);
     connect(ToolStripExport, &QAction::triggered, this, &Form1::CreerImage);
@@ -555,6 +556,9 @@ void Form1::fitToWorkArea(const QRect& workArea) {
     int frameHeight = frameGeometry().height() - height();
     if (frameHeight <= 0)
         frameHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
+    // Centred on the working area; a window too tall for it is then moved up below.
+    move(workArea.x() + (workArea.width() - width()) / 2,
+         workArea.y() + (workArea.height() - height() - frameHeight) / 2);
     const window_rules::ScreenFit fit =
         window_rules::fitToScreen(height() + frameHeight, width(), statusBar()->height(),
                                   workArea.height(), workArea.width());
@@ -999,7 +1003,7 @@ void Form1::SaveAsToolStripMenuItem_Click() {
         m_dialogs.message(this, QStringLiteral("Barcode EAN13"),
                           written.errorText + QStringLiteral(" - Erreur no ") +
                               QString::number(written.errorNumber),
-                          platform::MessageIcon::Error);
+                          platform::MessageIcon::Information);
     }
 }
 

@@ -137,7 +137,8 @@ public:
     void applyTheme(themes::Theme t);
     themes::Theme theme() const { return m_theme; }
 
-    // Fits the window to a screen whose working area is `workArea`.
+    // Centres the window on a screen whose working area is `workArea`, then fits it to
+    // that area when it is too tall or too wide.
     void fitToWorkArea(const QRect& workArea);
 
     // Opens a web page in the user's browser.

@@ -150,6 +150,7 @@ TEST_F(DocumentTest, FailedSaveReportsAndKeepsTheOldFile) {
     saveAs(dir.filePath("no/such/folder/x.cba"));
     ASSERT_EQ(dialogs.shown.back().kind, "message");
     EXPECT_EQ(dialogs.shown.back().title, "Barcode EAN13");
+    EXPECT_EQ(dialogs.shown.back().icon, platform::MessageIcon::Information);
     EXPECT_TRUE(dialogs.shown.back().text.contains(" - Erreur no "));
     (void)w;
     EXPECT_EQ(readFile(path), "EAN8|1234567|old|doc\r\n");

@@ -34,6 +34,10 @@ TEST_F(MainWindowTest, LayoutAndStartUpDefaults) {
     Form1& w = start();
     EXPECT_EQ(w.windowTitle(), "QUILLMARK");
     EXPECT_EQ(w.size(), QSize(898, 700));
+    // Centred on the 1920 x 1080 screen (the frame's height is only estimated before the
+    // first show).
+    EXPECT_EQ(w.x(), (1920 - 898) / 2);
+    EXPECT_NEAR(w.geometry().center().y(), 540, 20);
     EXPECT_EQ(w.GroupBox4->mapTo(&w, QPoint(0, 0)).x(), 155);
     EXPECT_EQ(w.GroupBox4->size(), QSize(635, 644));
     EXPECT_EQ(w.ToolStrip1->width(), 51);
@@ -47,8 +51,11 @@ TEST_F(MainWindowTest, LayoutAndStartUpDefaults) {
         menus << a->text();
     EXPECT_EQ(menus, QStringList({"&File", "&Options", "&Print", "&Multiple barcode", "&Help"}));
     QStringList tips;
-    for (QAction* a : w.ToolStrip1->actions())
+    for (QAction* a : w.ToolStrip1->actions()) {
         tips << a->toolTip();
+        EXPECT_EQ(w.ToolStrip1->widgetForAction(a)->toolTipDuration(), 9000)
+            << a->toolTip().toStdString();
+    }
     EXPECT_EQ(tips, QStringList({"Settings", "Edit Data Sheet", "Import from Excel",
                                  "Import from Open-Office Calc", "Print Preview", "Print",
                                  "Export to image file", "Help"}));
