@@ -37,7 +37,8 @@ void drawBoxText(QPainter& painter, const QRectF& box, const QString& text, cons
     painter.setFont(font);
     painter.setPen(colour);
     QTextOption option(Qt::AlignHCenter | Qt::AlignTop);
-    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    // A word longer than the box breaks where the box ends rather than running out of it.
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     painter.drawText(box, text, option);
     painter.restore();
 }

@@ -167,6 +167,36 @@ TEST_F(SheetPrinting, Code128CaptionAndNegativeRows) {
     }
 }
 
+// Texts wrap at the width of their box, a word longer than the box included, and stay
+// inside it.
+TEST_F(SheetPrinting, LongTitleWrapsInsideItsBox) {
+    GridInput in;
+    in.lineHeightPu = 60;
+    in.codeLength = 13;
+    const LabelGrid grid = computeLabelGrid(in);
+    const CellLayout cell = cellLayout(grid, labelPosition(grid, 0), 60, false);
+    LabelContent content;
+    content.title = QString(60, QLatin1Char('W'));
+    // One pixel per print unit.
+    QImage page(827, 1170, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(100 / 0.0254));
+    page.setDotsPerMeterY(qRound(100 / 0.0254));
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        usePrintUnits(painter, &page);
+        drawLabel(painter, grid, cell, content, LabelStyle());
+    }
+    page = page.convertToFormat(QImage::Format_Grayscale8);
+    const QRect title = cell.title.toAlignedRect();
+    EXPECT_TRUE(hasInk(page, QRect(title.left(), title.top(), title.width(), 12)));
+    // An 11-point line is about 17 units high: the second line starts below that.
+    EXPECT_TRUE(hasInk(page, QRect(title.left(), title.top() + 19, title.width(), 10)));
+    // Nothing beside the box.
+    EXPECT_FALSE(hasInk(page, QRect(0, title.top(), title.left() - 1, 100)));
+    EXPECT_FALSE(hasInk(page, QRect(title.right() + 2, title.top(), 30, 100)));
+}
+
 // The painter works in print units, yet fonts keep their true size on paper: a 40-point
 // EAN-13 is 95 modules of 0.035 em from its first bar to its last.
 TEST_F(SheetPrinting, SymbolsPrintAtTheirTruePointSize) {
