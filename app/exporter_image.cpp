@@ -119,7 +119,7 @@ void Exporter_Image::Button1_Click() {
         barcode_image::exportInput(m_barcode, dpi), file.absoluteFilePath(), format);
     const QString title = QString::fromLatin1(product::kMessageTitle);
     if (!written) {
-        m_dialogs.message(this, title, written.errorText, platform::MessageIcon::Error);
+        m_dialogs.message(this, title, written.errorText, platform::MessageIcon::Information);
         reject();
         return;
     }

@@ -222,6 +222,7 @@ TEST_F(ExportImageTest, UnwritableFolderShowsTheErrorAndKeepsTheFolder) {
     const auto messages = shownOfKind("message");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Quillmark");
+    EXPECT_EQ(messages[0].icon, MessageIcon::Information);
     EXPECT_FALSE(messages[0].text.isEmpty());
     EXPECT_NE(messages[0].text, "image saved successfully");
     EXPECT_EQ(store->get("CHIM"), dir.filePath("blocker"));
