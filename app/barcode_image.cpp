@@ -12,11 +12,6 @@ namespace barcode_image {
 
 namespace {
 
-symbology::Symbology encoderOf(code_entry::Symbology s) {
-    // Both enumerations carry the values the settings store keeps for the symbology.
-    return static_cast<symbology::Symbology>(static_cast<int>(s));
-}
-
 int leadingBlanks(code_entry::Symbology s) {
     switch (s) {
     case code_entry::Symbology::Ean8:
@@ -53,7 +48,7 @@ int displayPointSize(code_entry::Symbology s, const QString& glyphs) {
     const int dotsPerMetre = int(std::lround(96 / 0.0254));
     screen.setDotsPerMeterX(dotsPerMetre);
     screen.setDotsPerMeterY(dotsPerMetre);
-    QFont font(symbology::fontFamily(encoderOf(s)));
+    QFont font(symbology::fontFamily((s)));
     font.setPointSize(reference);
     font.setHintingPreference(QFont::PreferNoHinting);
     const double measured =
@@ -69,10 +64,10 @@ DisplayedBarcode displayedBarcode(code_entry::Symbology s, const QString& code,
     b.symbology = s;
     b.typedCode = code;
     b.colour = colour;
-    b.glyphs = symbology::encode(encoderOf(s), code);
+    b.glyphs = symbology::encode(s, code);
     if (b.glyphs.isEmpty())
         return b;
-    b.fontFamily = symbology::fontFamily(encoderOf(s));
+    b.fontFamily = symbology::fontFamily((s));
     b.pointSize = displayPointSize(s, b.glyphs);
     return b;
 }

@@ -2,6 +2,8 @@
 // Rules of the code entry, free of widgets: what each symbology shows and accepts, the
 // on-screen barcode sizes, and the random code.
 
+#include "symbology/symbology.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -11,7 +13,7 @@
 namespace code_entry {
 
 // The four symbologies; the values are what the settings store keeps under "TYC".
-enum class Symbology { Ean8 = 1, Ean13 = 2, Ean128 = 3, Code128 = 4 };
+using Symbology = symbology::Symbology;
 
 // What the window shows and accepts for one symbology.
 struct Setup {

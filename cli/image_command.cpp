@@ -50,8 +50,7 @@ int imageCommand(const QStringList& args, QTextStream& /*out*/, QTextStream& err
     settings::Init_Reglages(record, store, platform::Printers{});
 
     const auto shown = barcode_image::displayedBarcode(
-        static_cast<code_entry::Symbology>(static_cast<int>(t.symbology)), t.code,
-        settings::colourFromText(record.COULEUR_CODE_BARRE));
+        t.symbology, t.code, settings::colourFromText(record.COULEUR_CODE_BARRE));
     const QString path = QFileInfo(a.value("-o")).absoluteFilePath();
     const printing::ImageExportResult written =
         printing::exportBarcodeImage(barcode_image::exportInput(shown, dpi), path, format);
