@@ -16,6 +16,8 @@
 #include "settings/settings_store.h"
 #include "symbology/encoders.h"
 
+#include <QClipboard>
+#include <QRegularExpression>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -715,6 +717,18 @@ bool Form1::Combo_Code_KeyPress(QKeyEvent* event) {
             return true;
         }
         return false;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        // Pasted text is not filtered, but like typing it stops at the field's length: the
+        // first line of the clipboard, cut to the room left.
+        QLineEdit* line = Combo_Code->lineEdit();
+        QString pasted = QGuiApplication::clipboard()->text();
+        const qsizetype lineEnd = pasted.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+        if (lineEnd >= 0)
+            pasted.truncate(lineEnd);
+        const qsizetype room = m_maxLength - (line->text().size() - line->selectedText().size());
+        line->insert(pasted.left(std::max<qsizetype>(room, 0)));
+        return true;
     }
     const QString text = event->text();
     bool printable = false;

@@ -424,3 +424,13 @@ TEST_F(MainWindowTest, OutwardLinks) {
                                    "?Subject=Quillmark&Body=1.10  (please do not remove)");
     EXPECT_EQ(shell.opened[2], product::kWebPage);
 }
+
+// Pasting obeys the field's length like typing does, and takes the clipboard's first line.
+TEST_F(MainWindowTest, PasteStopsAtTheFieldLength) {
+    Form1& w = start();
+    QGuiApplication::clipboard()->setText("1234567890128\r\nsecond line");
+    QTest::keyClick(w.Combo_Code->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(code(), "123456789012");
+    EXPECT_EQ(w.LabelCleControle->text(), "8");
+    EXPECT_EQ(w.TxtChaine->text(), "1CDOFQR*ijabci+");
+}
