@@ -2,7 +2,7 @@
 
 namespace cli {
 
-Arguments parseArguments(const QStringList& args, std::initializer_list<OptionSpec> spec) {
+Arguments parseArguments(const QStringList& args, std::initializer_list<OptionSpec> known) {
     Arguments a;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -15,7 +15,7 @@ Arguments parseArguments(const QStringList& args, std::initializer_list<OptionSp
             continue;
         }
         const OptionSpec* found = nullptr;
-        for (const OptionSpec& o : spec) {
+        for (const OptionSpec& o : known) {
             if (arg == QLatin1String(o.name))
                 found = &o;
         }

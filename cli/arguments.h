@@ -30,7 +30,7 @@ struct Arguments {
     QString value(const char* option) const { return values.value(QLatin1String(option)); }
 };
 
-Arguments parseArguments(const QStringList& args, std::initializer_list<OptionSpec> spec);
+Arguments parseArguments(const QStringList& args, std::initializer_list<OptionSpec> known);
 
 // The symbology of --type and the single code of the positional arguments, or a reason.
 struct TypedCode {
