@@ -892,11 +892,7 @@ void Form1::CreerImage() {
     shown.fontFamily = font.family();
     shown.pointSize = font.pointSizeF();
     shown.typedCode = m_barcodeTag;
-    shown.symbology = RadioButtonEAN8->isChecked()    ? Symbology::Ean8
-                      : RadioButtonEAN13->isChecked() ? Symbology::Ean13
-                      : RadioButtonEAN128->isChecked()
-                          ? Symbology::Ean128
-                          : Symbology::Code128;
+    shown.symbology = symbology();
     shown.colour = settings::colourFromText(COULEUR_CODE_BARRE);
     shown.displaySize = RichTextBox1->size();
     Exporter_Image dialog(

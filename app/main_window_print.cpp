@@ -45,7 +45,7 @@ printing::SheetJob Form1::currentSheetJob() const {
     shown.typedCode = barcodeTag();
     shown.checkDigit = LabelCleControle->text();
     shown.caption = TextBox_CodeDessous->text();
-    shown.captionSymbology = RadioButtonEAN128->isChecked() || RadioButtonCode128->isChecked();
+    shown.captionSymbology = symbology::hasCaption(symbology());
     // A line still showing its placeholder prints as empty.
     const QString title = TxtTitre->text() == titlePlaceholder() ? QString() : TxtTitre->text();
     const QString comment =
