@@ -18,7 +18,8 @@ Design (font units, 2000 per em):
   measure (24 letters at 36 pt: 299 modules plus two quiet zones of 10) is 263 print units,
   inside its 270-unit label.
 - Line spacing 1.1 em in both fonts (ascent 0.9, descent 0.2), so a 40 pt line is about
-  60 print units high. EAN figures end 0.15 em below the baseline, so that a symbol drawn
+  60 print units high. Bars start 0.15 em below the top of the line, so that a label's
+  title, which ends just where the barcode line begins, never touches them. EAN figures end 0.15 em below the baseline, so that a symbol drawn
   5 pixels below the top of an image fitted to its line height keeps its figures whole.
 - The EAN space is 3 modules: an exported image puts two blanks before an EAN-13 at 70 pt
   and four before an EAN-8 at its fitted 88 pt, which then sit near the middle of the
@@ -49,7 +50,7 @@ TIMESTAMP = 3_849_379_200  # 2025-12-24
 OCRB_PATH = "/usr/share/fonts/opentype/ocr-b/OCRB.otf"
 
 EAN_MODULE = 70
-EAN_BAR_TOP = 1750
+EAN_BAR_TOP = 1500                # 0.15 em below the line top: room for the title above
 EAN_DATA_BAR_BOTTOM = 350
 EAN_GUARD_BAR_BOTTOM = 0          # guard bars reach 5 modules below the data bars
 EAN_FIGURE_SCALE = 0.70           # OCR-B digits are 787 units tall: figures of ~550
@@ -60,7 +61,7 @@ EAN8_QUIET_LEFT = 7
 EAN_QUIET_RIGHT = 7
 
 C128_MODULE = 33
-C128_BAR_TOP = 1750
+C128_BAR_TOP = 1500
 C128_BAR_BOTTOM = 100
 C128_QUIET = 10
 
