@@ -16,10 +16,18 @@ QString key(const QString& name) {
 } // namespace
 
 SettingsStore::SettingsStore()
+#ifdef Q_OS_WIN
+    // The user's registry, with the section right under the application's key:
+    // Software\gxname\nor. Named by organisation alone, QSettings would use
+    // Software\gxname\OrganizationDefaults instead.
+    : m_settings(std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\gxname"),
+                                             QSettings::NativeFormat)) {
+#else
     // On Linux the native format is an INI file named after the organisation alone:
-    // $XDG_CONFIG_HOME/gxname.conf; on Windows it is the user's registry.
+    // $XDG_CONFIG_HOME/gxname.conf.
     : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                              QStringLiteral("gxname"))) {
+#endif
     // The store is the user's own: never read values from the system-wide file.
     m_settings->setFallbacksEnabled(false);
 }

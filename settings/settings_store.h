@@ -12,7 +12,8 @@ class QSettings;
 
 class SettingsStore {
 public:
-    // The user's store (QSettings in user scope, organisation "gxname").
+    // The user's store: gxname.conf in the user's configuration folder, or the key
+    // Software\gxname of the user's registry on Windows.
     SettingsStore();
     // A store kept in the given INI file, for tests and tools.
     explicit SettingsStore(const QString& iniPath);
