@@ -40,9 +40,9 @@ printing::ImageExportInput exportInput(const DisplayedBarcode& barcode, int dpi)
 }
 
 int displayPointSize(code_entry::Symbology s, const QString& glyphs) {
-    if (!code_entry::isEan(s))
+    if (!symbology::isEan(s))
         return code_entry::code128Size(int(glyphs.size())).barcodePoints;
-    const int reference = code_entry::eanReferenceSize(s);
+    const int reference = symbology::describe(s).eanReferenceSize;
     // The screen the display is laid out for: 96 pixels per inch.
     QImage screen(1, 1, QImage::Format_RGB32);
     const int dotsPerMetre = int(std::lround(96 / 0.0254));

@@ -1,6 +1,7 @@
 #pragma once
-// Rules of the code entry, free of widgets: what each symbology shows and accepts, the
-// on-screen barcode sizes, and the random code.
+// Rules of the code entry, free of widgets: what each symbology accepts from the keyboard,
+// the on-screen barcode sizes, and the random code. What each symbology shows (hint,
+// lengths, status texts) is its row of the symbology table.
 
 #include "symbology/symbology.h"
 
@@ -12,41 +13,13 @@
 
 namespace code_entry {
 
-// The four symbologies; the values are what the settings store keeps under "TYC".
 using Symbology = symbology::Symbology;
-
-// What the window shows and accepts for one symbology.
-struct Setup {
-    const char* hint;         // text above the entry field
-    int maxLength;            // of the entry field
-    const char* statusType;   // status bar: barcode type
-    const char* statusDigits; // status bar: digits ("" for the Code 128 family)
-    bool checkDigitShown;     // "Control key" label and the check-digit box
-    bool validateShown;       // Validate button
-    bool humanReadableShown;  // text line under the bars
-};
-
-const Setup& setupFor(Symbology s);
-
-inline bool isEan(Symbology s) {
-    return s == Symbology::Ean8 || s == Symbology::Ean13;
-}
-
-// Number of digits an EAN code is typed with (7 or 12); 0 for the Code 128 family.
-int eanLength(Symbology s);
+using symbology::isEan;
 
 // Keyboard filter: control characters (below 32) always pass; otherwise the character's
 // Windows-1252 code must be in the symbology's accepted set. Characters the code page
 // cannot represent are refused.
 bool keyAccepted(Symbology s, QChar c);
-
-// "TYC" text: "1" to "4"; anything else selects EAN 13.
-Symbology symbologyFromStoreText(const QString& text);
-QString storeText(Symbology s);
-
-// Barcode document tags, compared exactly: "EAN8", "EAN13", "EAN128", "CODE128".
-std::optional<Symbology> symbologyFromTag(const QString& tag);
-QString documentTag(Symbology s);
 
 // On-screen sizes of a Code 128 / EAN-128 barcode by the length of its glyph string.
 struct Code128Size {
@@ -60,9 +33,6 @@ Code128Size code128Size(int glyphCount);
 // measured at that size is taller than the area. A failed measurement (height <= 0)
 // keeps the reference size.
 int fittedEanSize(int reference, double measuredHeight, int areaHeight);
-
-// Reference sizes of the fitting: EAN-8 100 points, EAN-13 70.
-int eanReferenceSize(Symbology s);
 
 // The text measured by the fitting.
 inline constexpr const char* kFittingSample = ":CDBD*cbdj+";

@@ -1,6 +1,6 @@
 #include "app/exporter_image.h"
 
-#include "app/product.h"
+#include "platform/product.h"
 #include "platform/dialogs.h"
 #include "platform/known_folders.h"
 #include "printing/image_export.h"

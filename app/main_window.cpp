@@ -4,24 +4,23 @@
 #include "app/code_history.h"
 #include "app/exporter_image.h"
 #include "app/mail.h"
-#include "app/product.h"
 #include "app/window_rules.h"
 #include "platform/app_folder.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/known_folders.h"
 #include "platform/printers.h"
+#include "platform/product.h"
 #include "platform/shell.h"
 #include "settings/number_text.h"
 #include "settings/settings_store.h"
 #include "symbology/encoders.h"
 
-#include <QClipboard>
-#include <QRegularExpression>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
@@ -36,6 +35,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -522,8 +522,7 @@ void Form1::load() {
     const settings::StartupChoices choices =
         settings::Init_Reglages(*this, m_store, platform::installedPrinters());
     applyTheme(themes::themeFromNumber(choices.theme));
-    const Symbology remembered =
-        code_entry::symbologyFromStoreText(QString::number(choices.symbology));
+    const Symbology remembered = choices.symbology;
     if (remembered == m_symbology)
         applySetup(remembered);
     else
@@ -606,7 +605,7 @@ void Form1::closeEvent(QCloseEvent* event) {
     m_store.save(QStringLiteral("TIT"), CheckBox1->isChecked() ? TxtTitre->text() : QString());
     m_store.save(QStringLiteral("COM"),
                  CheckBox2->isChecked() ? TxtCommentaire->text() : QString());
-    m_store.save(QStringLiteral("TYC"), code_entry::storeText(m_symbology));
+    m_store.save(QStringLiteral("TYC"), symbology::storeDigit(m_symbology));
     m_store.sync();
 }
 
@@ -659,16 +658,16 @@ void Form1::RadioButton_CheckedChanged(Symbology s, bool checked) {
 
 // One symbology's column of the set-up table.
 void Form1::applySetup(Symbology s) {
-    const code_entry::Setup& setup = code_entry::setupFor(s);
+    const symbology::Descriptor& setup = symbology::describe(s);
     Label2->setText(QString::fromLatin1(setup.hint));
-    m_maxLength = setup.maxLength;
+    m_maxLength = setup.maxTyped;
     ToolStripTypeCode->setText(QString::fromLatin1(setup.statusType));
     ToolStripStatusDigits->setText(QString::fromLatin1(setup.statusDigits));
-    Label1->setVisible(setup.checkDigitShown);
-    LabelCleControle->setVisible(setup.checkDigitShown);
-    ButtonValider->setVisible(setup.validateShown);
+    Label1->setVisible(!setup.caption);
+    LabelCleControle->setVisible(!setup.caption);
+    ButtonValider->setVisible(setup.caption);
     ButtonValider->setEnabled(Combo_Code->currentText().size() >= 2);
-    TextBox_CodeDessous->setVisible(setup.humanReadableShown);
+    TextBox_CodeDessous->setVisible(setup.caption);
     const struct {
         QRadioButton* button;
         Symbology symbology;
@@ -685,9 +684,9 @@ void Form1::applySetup(Symbology s) {
 }
 
 void Form1::Combo_Code_TextChanged(const QString& text) {
-    if (code_entry::isEan(m_symbology)) {
+    if (symbology::isEan(m_symbology)) {
         ButtonValider->setVisible(false);
-        if (text.size() == code_entry::eanLength(m_symbology)) {
+        if (text.size() == symbology::describe(m_symbology).typedLength) {
             LabelCleControle->setText(m_symbology == Symbology::Ean8
                                           ? symbology::CleDeControleEAN8(text)
                                           : symbology::CleDeControleEAN13(text));
@@ -784,9 +783,9 @@ void Form1::creerCodebarre() {
     const QString code = Combo_Code->currentText();
     if (code.isEmpty())
         return;
-    const code_entry::Setup& setup = code_entry::setupFor(m_symbology);
-    if (code_entry::isEan(m_symbology)) {
-        const int digits = code_entry::eanLength(m_symbology);
+    const symbology::Descriptor& setup = symbology::describe(m_symbology);
+    if (symbology::isEan(m_symbology)) {
+        const int digits = symbology::describe(m_symbology).typedLength;
         if (code.size() != digits) {
             m_dialogs.message(
                 this, QString::fromLatin1(product::kMessageTitle),
@@ -798,7 +797,7 @@ void Form1::creerCodebarre() {
             return;
         }
         FONTCOURANTE = QString::fromLatin1(symbology::kEanFontFamily);
-        const int reference = code_entry::eanReferenceSize(m_symbology);
+        const int reference = symbology::describe(m_symbology).eanReferenceSize;
         const QFontMetricsF metrics(barcodeFont(FONTCOURANTE, reference), RichTextBox1);
         // The height of a line of the sample, as the area would lay it out.
         const double measured =
@@ -824,7 +823,7 @@ void Form1::creerCodebarre() {
         TextBox_CodeDessous->raise();
     }
     ToolStripTypeCode->setText(QString::fromLatin1(setup.statusType));
-    ToolStripStatusDigits->setText(code_entry::isEan(m_symbology)
+    ToolStripStatusDigits->setText(symbology::isEan(m_symbology)
                                        ? QString::fromLatin1(setup.statusDigits)
                                        : code_entry::code128Digits(code));
     m_barcodeTag = code;
@@ -856,7 +855,7 @@ void Form1::ButtonCodeAleatoire_Click() {
     m_random.seed(static_cast<std::mt19937::result_type>(
         std::chrono::system_clock::now().time_since_epoch().count()));
     Combo_Code->setEditText(code_entry::randomCode(m_symbology, m_random));
-    if (!code_entry::isEan(m_symbology))
+    if (!symbology::isEan(m_symbology))
         ButtonValider_Click();
 }
 
@@ -965,7 +964,7 @@ void Form1::loadDocument(const QString& path) {
     if (!read.ok)
         return;
     const QStringList& fields = read.fields;
-    const std::optional<Symbology> s = code_entry::symbologyFromTag(fields[0]);
+    const std::optional<Symbology> s = symbology::fromDocumentTag(fields[0]);
     if (s)
         selectSymbology(*s);
     auto incorrect = [this] {
@@ -978,7 +977,7 @@ void Form1::loadDocument(const QString& path) {
     }
     if (fields.size() < 2)
         return;
-    if (code_entry::isEan(*s) && fields[1].size() != code_entry::eanLength(*s)) {
+    if (symbology::isEan(*s) && fields[1].size() != symbology::describe(*s).typedLength) {
         incorrect();
         return;
     }
@@ -1006,7 +1005,7 @@ void Form1::SaveAsToolStripMenuItem_Click() {
         return;
     m_store.save(QStringLiteral("CHEX"), QFileInfo(path).absolutePath());
     const QByteArray bytes =
-        barcode_document::encode(code_entry::documentTag(m_symbology), Combo_Code->currentText(),
+        barcode_document::encode(symbology::documentTag(m_symbology), Combo_Code->currentText(),
                                  TxtTitre->text(), TxtCommentaire->text());
     const barcode_document::WriteResult written = barcode_document::write(path, bytes);
     if (!written.ok) {

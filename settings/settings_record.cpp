@@ -91,13 +91,6 @@ void migrateRowSpacing(SettingsStore& store, const QLocale& locale) {
     store.sync();
 }
 
-// The remembered symbology: "1" to "4", anything else EAN-13.
-int symbologyChoice(const QString& text) {
-    static const QStringList known = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                      QStringLiteral("4")};
-    return known.contains(text) ? text.toInt() : 2;
-}
-
 int themeChoice(const QString& theme) {
     if (theme == QLatin1String("1"))
         return 1;
@@ -183,7 +176,9 @@ StartupChoices Init_Reglages(SettingsRecord& r, SettingsStore& store,
     }
 
     StartupChoices choices;
-    choices.symbology = symbologyChoice(store.get(QStringLiteral("TYC"), QStringLiteral("2")));
+    // The remembered symbology: "1" to "4", anything else EAN-13.
+    choices.symbology = symbology::fromStoreDigit(store.get(QStringLiteral("TYC")))
+                            .value_or(symbology::Symbology::Ean13);
     choices.theme = themeChoice(r.THEME_COULEUR);
     return choices;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/printers.h"
 #include "settings/settings_store.h"
+#include "symbology/symbology.h"
 
 #include <QLocale>
 #include <QString>
@@ -157,8 +158,8 @@ inline constexpr const char* kOldRowSpacingEntry = "ESPV";
 
 // What the main window does at start-up besides holding the record.
 struct StartupChoices {
-    int symbology = 2; // the remembered symbology: 1 EAN-8, 2 EAN-13, 3 EAN-128, 4 Code 128
-    int theme = 0;     // 0 blue, 1 green, 2 grey
+    symbology::Symbology symbology = symbology::Symbology::Ean13; // the remembered one
+    int theme = 0;                                                // 0 blue, 1 green, 2 grey
 };
 
 // Loads every field from the store, stored values outside the dialog's ranges clamped into

@@ -4,45 +4,88 @@
 
 namespace symbology {
 
-QString encode(Symbology s, QStringView code) {
-    switch (s) {
-    case Symbology::Ean8:
-        return EAN8(code);
-    case Symbology::Ean13:
-        return EAN13(code);
-    case Symbology::Ean128:
-        return EAN128(code);
-    case Symbology::Code128:
-        return Code128(code);
+namespace {
+
+// clang-format off
+const std::array<Descriptor, 4> kRows = {{
+    {Symbology::Ean8, "1", "EAN8", "EAN 8", "ean8", "EAN 8", "(7+1 digits)", "7 digit code",
+     kEanFontFamily, 7, 7, false, 100, 4, EAN8, CleDeControleEAN8},
+    {Symbology::Ean13, "2", "EAN13", "EAN 13", "ean13", "EAN 13", "(12+1 digits)", "12 digit code",
+     kEanFontFamily, 12, 12, false, 70, 2, EAN13, CleDeControleEAN13},
+    {Symbology::Ean128, "3", "EAN128", "EAN 128", "ean128", "EAN 128", "", "Code from 2 to 48 digits",
+     kCode128FontFamily, 0, 48, true, 0, 0, EAN128, nullptr},
+    {Symbology::Code128, "4", "CODE128", "CODE 128", "code128", "CODE 128", "", "Code from 2 to 48 digits",
+     kCode128FontFamily, 0, 48, true, 0, 0, Code128, nullptr},
+}};
+// clang-format on
+
+template <typename Key>
+std::optional<Symbology> find(QStringView text, Key key,
+                              Qt::CaseSensitivity cs = Qt::CaseSensitive) {
+    for (const Descriptor& d : kRows) {
+        if (text.compare(QLatin1String(d.*key), cs) == 0)
+            return d.symbology;
     }
-    return {};
+    return std::nullopt;
+}
+
+} // namespace
+
+const std::array<Descriptor, 4>& all() {
+    return kRows;
+}
+
+const Descriptor& describe(Symbology s) {
+    for (const Descriptor& d : kRows) {
+        if (d.symbology == s)
+            return d;
+    }
+    return kRows[1];
+}
+
+QString encode(Symbology s, QStringView code) {
+    return describe(s).encoder(code);
 }
 
 QString checkDigit(Symbology s, QStringView code) {
-    if (s == Symbology::Ean8)
-        return CleDeControleEAN8(code);
-    if (s == Symbology::Ean13)
-        return CleDeControleEAN13(code);
-    return {};
+    const Descriptor& d = describe(s);
+    return d.checkDigit ? d.checkDigit(code) : QString();
 }
 
 QString fontFamily(Symbology s) {
-    return QString::fromLatin1(hasCaption(s) ? kCode128FontFamily : kEanFontFamily);
+    return QString::fromLatin1(describe(s).fontFamily);
+}
+
+bool hasCaption(Symbology s) {
+    return describe(s).caption;
+}
+
+std::optional<Symbology> fromStoreDigit(QStringView digit) {
+    return find(digit, &Descriptor::storeDigit);
+}
+
+std::optional<Symbology> fromDocumentTag(QStringView tag) {
+    return find(tag, &Descriptor::documentTag);
+}
+
+std::optional<Symbology> fromSheetTag(QStringView tag) {
+    return find(tag, &Descriptor::sheetTag);
 }
 
 std::optional<Symbology> fromName(QStringView name) {
-    static const struct {
-        const char* name;
-        Symbology symbology;
-    } names[] = {{"ean13", Symbology::Ean13},
-                 {"ean8", Symbology::Ean8},
-                 {"ean128", Symbology::Ean128},
-                 {"code128", Symbology::Code128}};
-    for (const auto& n : names) {
-        if (name.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
-            return n.symbology;
-    }
-    return std::nullopt;
+    return find(name, &Descriptor::cliName, Qt::CaseInsensitive);
+}
+
+QString storeDigit(Symbology s) {
+    return QString::fromLatin1(describe(s).storeDigit);
+}
+
+QString documentTag(Symbology s) {
+    return QString::fromLatin1(describe(s).documentTag);
+}
+
+QString sheetTag(Symbology s) {
+    return QString::fromLatin1(describe(s).sheetTag);
 }
 
 } // namespace symbology

@@ -1,15 +1,45 @@
 #pragma once
-// The four symbologies and what each needs: its encoder, check digit and font.
+// The four symbologies, one descriptor row each: every name a symbology goes by (settings
+// store, barcode documents, data sheets, command line, status bar), its font, how many
+// characters are typed, its encoder and check digit. Whoever needs to know something about
+// a symbology asks this table; nothing else spells these mappings.
+
+#include "symbology/encoders.h"
 
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <optional>
 
 namespace symbology {
 
-// Values as the settings store keeps the main window's choice.
+// Values as the settings store keeps the main window's choice ("TYC").
 enum class Symbology { Ean8 = 1, Ean13 = 2, Ean128 = 3, Code128 = 4 };
+
+struct Descriptor {
+    Symbology symbology;
+    const char* storeDigit;   // settings store: "1" to "4"
+    const char* documentTag;  // barcode documents: "EAN13"
+    const char* sheetTag;     // data sheets and their files: "EAN 13"
+    const char* cliName;      // command line: "ean13"
+    const char* statusType;   // main window's status bar: "EAN 13"
+    const char* statusDigits; // its digits label ("" for the Code 128 family)
+    const char* hint;         // text above the entry field
+    const char* fontFamily;   // the barcode font that draws the glyph strings
+    int typedLength;          // digits typed for an EAN (the check digit is computed); 0 else
+    int maxTyped;             // longest code the entry field takes from the keyboard
+    bool caption;             // Code 128 family: the code printed as a line under the bars
+    int eanReferenceSize;     // on-screen reference point size of an EAN, 0 for the others
+    int imageLeadingBlanks;   // blanks before an exported EAN symbol, so its left digit shows
+    QString (*encoder)(QStringView code);
+    QString (*checkDigit)(QStringView code); // nullptr for the Code 128 family
+};
+
+// The rows, in the order the data sheet's Type cell offers them.
+const std::array<Descriptor, 4>& all();
+
+const Descriptor& describe(Symbology s);
 
 // The glyph string of `code`, or "" when the symbology refuses it.
 QString encode(Symbology s, QStringView code);
@@ -21,11 +51,22 @@ QString checkDigit(Symbology s, QStringView code);
 QString fontFamily(Symbology s);
 
 // Code 128 and EAN-128 print their code as a caption line under the bars.
-inline bool hasCaption(Symbology s) {
-    return s == Symbology::Ean128 || s == Symbology::Code128;
+bool hasCaption(Symbology s);
+
+// EAN-8 and EAN-13.
+inline bool isEan(Symbology s) {
+    return !hasCaption(s);
 }
 
-// Names on the command line: "ean13", "ean8", "ean128", "code128" (any case).
+// Lookups by each name, compared exactly unless said otherwise.
+std::optional<Symbology> fromStoreDigit(QStringView digit);
+std::optional<Symbology> fromDocumentTag(QStringView tag);
+std::optional<Symbology> fromSheetTag(QStringView tag);
+// Command-line names, in any case.
 std::optional<Symbology> fromName(QStringView name);
+
+QString storeDigit(Symbology s);
+QString documentTag(Symbology s);
+QString sheetTag(Symbology s);
 
 } // namespace symbology

@@ -65,21 +65,6 @@ TEST(CodeEntry, EanFitting) {
     EXPECT_EQ(fittedEanSize(100, -1, 130), 100);
 }
 
-TEST(CodeEntry, StoreTextsAndDocumentTags) {
-    EXPECT_EQ(symbologyFromStoreText("1"), Symbology::Ean8);
-    EXPECT_EQ(symbologyFromStoreText("2"), Symbology::Ean13);
-    EXPECT_EQ(symbologyFromStoreText("3"), Symbology::Ean128);
-    EXPECT_EQ(symbologyFromStoreText("4"), Symbology::Code128);
-    for (const char* other : {"", "0", "5", "x", " 4"})
-        EXPECT_EQ(symbologyFromStoreText(other), Symbology::Ean13) << other;
-    for (Symbology s : {Symbology::Ean8, Symbology::Ean13, Symbology::Ean128, Symbology::Code128}) {
-        EXPECT_EQ(symbologyFromStoreText(storeText(s)), s);
-        EXPECT_EQ(symbologyFromTag(documentTag(s)), s);
-    }
-    for (const char* bad : {"ean13", "EAN 13", "EAN13 ", "CODE 128", ""})
-        EXPECT_FALSE(symbologyFromTag(bad).has_value()) << bad;
-}
-
 TEST(CodeEntry, RandomCodes) {
     std::mt19937 rng(7);
     int shortest = 100, longest = 0;

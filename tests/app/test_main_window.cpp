@@ -1,6 +1,6 @@
 #include "main_window_fixture.h"
 
-#include "app/product.h"
+#include "platform/product.h"
 #include "symbology/encoders.h"
 
 #include <QCheckBox>

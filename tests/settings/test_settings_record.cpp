@@ -172,7 +172,7 @@ TEST_F(RecordStore, SymbologyAndThemeChoices) {
         R record;
         SettingsStore store(path());
         const StartupChoices choices = Init_Reglages(record, store, kPrinters, kPoint);
-        EXPECT_EQ(choices.symbology, r.symbology);
+        EXPECT_EQ(static_cast<int>(choices.symbology), r.symbology);
         EXPECT_EQ(choices.theme, r.theme);
     }
 }

@@ -2,10 +2,9 @@
 // Product constants: the program's version and the two outward addresses. The about
 // window, the contact mail and the web-site icon all take them from here.
 
-namespace product {
+#include "platform/version.h" // kVersion, generated from the project's version
 
-// Compared by the update check and put into the contact mail.
-inline constexpr const char* kVersion = "1.10";
+namespace product {
 
 // The product's web page, opened by the web-site icon.
 inline constexpr const char* kWebPage = "https://quillmark.example.org/";

@@ -1,0 +1,38 @@
+#pragma once
+// One row of a data sheet: five cells in a fixed column order. A cell either holds no
+// value at all (never filled since its row was made) or a text, which may be empty; files
+// and the hand-over to the main window tell the two apart.
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace datasheet {
+
+enum class Column { Type = 0, Code = 1, Titre = 2, Commentaire = 3, Nombre = 4 };
+
+inline constexpr int kColumnCount = 5;
+
+// Column names, by which files, imports, the generator and printing address a cell.
+inline constexpr std::array<const char*, kColumnCount> kColumnNames = {"Type", "Code", "Titre",
+                                                                       "Commentaire", "Nombre"};
+
+// Header texts the grid shows.
+inline constexpr std::array<const char*, kColumnCount> kHeaderTexts = {"Type", "Code", "Title",
+                                                                       "Comment", "Number"};
+
+using Cell = std::optional<QString>;
+
+struct Row {
+    std::array<Cell, kColumnCount> cells;
+
+    Cell& operator[](Column c) { return cells[static_cast<int>(c)]; }
+    const Cell& operator[](Column c) const { return cells[static_cast<int>(c)]; }
+    Cell& operator[](int position) { return cells[position]; }
+    const Cell& operator[](int position) const { return cells[position]; }
+
+    friend bool operator==(const Row&, const Row&) = default;
+};
+
+} // namespace datasheet

@@ -1,0 +1,55 @@
+#pragma once
+// The one way the program writes a file. Bytes go to a temporary file beside the target,
+// unbuffered, so every failed write (a full disk, a size limit) is seen when it happens;
+// the target is replaced only once every byte has been written, and a failure leaves an
+// existing file exactly as it was. Failures carry the system's own description.
+//
+// A target that is a link is written through, as a user expects, except where that would
+// let another user redirect the write: a link owned by someone else in a shared sticky
+// folder (such as /tmp) is refused, as the kernel refuses to follow it, and so is a link
+// that leads back to itself.
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class QIODevice;
+class QSaveFile;
+
+namespace platform {
+
+struct FileWriteResult {
+    bool ok = true;
+    QString errorText;   // the system's description of the failure
+    int errorNumber = 0; // QFileDevice::FileError of the failure, 0 when ok
+    explicit operator bool() const { return ok; }
+};
+
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString& path);
+    // Discards what was written unless commit() succeeded.
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Opens the temporary file.
+    FileWriteResult open();
+    // Where to write once open() succeeded; a failed write is remembered and reported by
+    // commit().
+    QIODevice& device();
+    // Replaces the target with what was written, unless any write failed.
+    FileWriteResult commit();
+    // Drops what was written; the target stays as it was.
+    void cancel();
+
+private:
+    QString m_path;
+    std::unique_ptr<QSaveFile> m_file;
+};
+
+// Writes `bytes` to `path` through an AtomicFile.
+FileWriteResult writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+} // namespace platform

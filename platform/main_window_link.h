@@ -1,0 +1,75 @@
+#pragma once
+// What the windows that drive the main window (data sheet, series generator, settings
+// dialog, update and about windows) may do with it. The main window implements this
+// interface; those windows get a MainWindowLink& and never include the main window's
+// header, so they live in libraries below the application.
+
+#include "symbology/symbology.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace settings {
+struct SettingsRecord;
+}
+
+namespace platform {
+
+class MainWindowLink {
+public:
+    virtual ~MainWindowLink() = default;
+
+    // The main window itself, as owner of dialogs and message boxes.
+    virtual QWidget* mainWindow() = 0;
+
+    // The settings record the main window holds for the whole run.
+    virtual settings::SettingsRecord& settingsRecord() = 0;
+
+    // The symbology ticked; ticking another runs its whole set-up (code, barcode and,
+    // unless remembered, title and comment are emptied). Ticking the one ticked changes
+    // nothing.
+    virtual symbology::Symbology symbology() const = 0;
+    virtual void selectSymbology(symbology::Symbology s) = 0;
+
+    // The entry field's text. Setting it acts as typing would (an EAN barcode is made as
+    // soon as the field holds its 7 or 12 digits); no keyboard filter applies.
+    virtual QString code() const = 0;
+    virtual void setCode(const QString& code) = 0;
+
+    // Title and comment lines, as they read (a placeholder reads as its own text).
+    virtual QString title() const = 0;
+    virtual void setTitle(const QString& title) = 0;
+    virtual QString comment() const = 0;
+    virtual void setComment(const QString& comment) = 0;
+
+    // True while the barcode area shows a barcode (two characters or more).
+    virtual bool barcodeShown() const = 0;
+    // Empties the barcode area, its human-readable line and the check-digit box.
+    virtual void clearBarcode() = 0;
+
+    // Presses Validate, which has an effect only while it is shown and enabled.
+    virtual void pressValidate() = 0;
+    // Presses "random code".
+    virtual void pressRandomCode() = 0;
+
+    // The print preview of a sheet of the barcode shown (returns when it is closed).
+    virtual void showPrintPreview() = 0;
+
+    // Brings the main window to the front and gives it the focus.
+    virtual void activateMainWindow() = 0;
+
+    // Called after the settings record changed (dialog closed, backup restored, factory
+    // settings): the window takes the new colours and label count.
+    virtual void settingsApplied() = 0;
+
+    // Opens the one settings dialog, modally, on its tab 0 (Settings), 1 (Printing) or
+    // 2 (Label Sheets).
+    virtual void openSettings(int tab) = 0;
+
+    // Opens the help on a topic path ("html/Tableaux.htm"), or on its contents when the
+    // path is empty. Never blocks, never reports a failure.
+    virtual void openHelp(const QString& topic) = 0;
+};
+
+} // namespace platform
