@@ -12,17 +12,6 @@
 
 namespace barcode_image {
 
-// Resolutions the export offers, in dots per inch.
-inline constexpr int kMinDpi = 50;
-inline constexpr int kMaxDpi = 800;
-inline constexpr int kDefaultDpi = 96;
-inline constexpr const char* kDefaultFormat = "png";
-
-// Settings store entries of the export: last format, last resolution, last folder.
-inline constexpr const char* kFormatEntry = "FIM";
-inline constexpr const char* kDpiEntry = "RESI";
-inline constexpr const char* kFolderEntry = "CHIM";
-
 struct DisplayedBarcode {
     QString glyphs;       // the text of the barcode display
     QString fontFamily;   // its font family

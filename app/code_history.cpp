@@ -7,7 +7,7 @@ namespace code_history {
 namespace {
 
 QString key(int slot) {
-    return QString::number(slot);
+    return settings::historyKey(slot);
 }
 
 QString normalised(const QString& code) {

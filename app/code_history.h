@@ -2,6 +2,8 @@
 // The history of the last 100 codes made into barcodes, kept in the settings store under
 // the entries "1" (most recent) to "100" (oldest). An empty value is an empty slot.
 
+#include "settings/store_entries.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +11,7 @@ class SettingsStore;
 
 namespace code_history {
 
-inline constexpr int kSlots = 100;
+inline constexpr int kSlots = settings::kHistorySlots;
 
 // The stored codes, slot 1 first, empty slots skipped.
 QStringList load(const SettingsStore& store);

@@ -1,10 +1,11 @@
 #include "app/exporter_image.h"
 
-#include "platform/product.h"
 #include "platform/dialogs.h"
 #include "platform/known_folders.h"
+#include "platform/product.h"
 #include "printing/image_export.h"
 #include "settings/settings_store.h"
+#include "settings/store_entries.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,13 +18,9 @@
 
 #include <utility>
 
-namespace {
-
-QString entry(const char* name) {
-    return QString::fromLatin1(name);
-}
-
-} // namespace
+using settings::entries::kImageDpi;
+using settings::entries::kImageFolder;
+using settings::entries::kImageFormat;
 
 Exporter_Image::Exporter_Image(const barcode_image::DisplayedBarcode& barcode, SettingsStore& store,
                                platform::Dialogs& dialogs, ShowInFolder showInFolder,
@@ -47,8 +44,8 @@ Exporter_Image::Exporter_Image(const barcode_image::DisplayedBarcode& barcode, S
 
     NumericUpDownDPI = new QSpinBox(this);
     NumericUpDownDPI->setObjectName(QStringLiteral("NumericUpDownDPI"));
-    NumericUpDownDPI->setRange(barcode_image::kMinDpi, barcode_image::kMaxDpi);
-    NumericUpDownDPI->setValue(barcode_image::kDefaultDpi);
+    NumericUpDownDPI->setRange(kImageDpi.lo, kImageDpi.hi);
+    NumericUpDownDPI->setValue(settings::defaultText(kImageDpi).toInt());
 
     CheckBoxOuvrirDossier = new QCheckBox(QStringLiteral("show in folder"), this);
     CheckBoxOuvrirDossier->setObjectName(QStringLiteral("CheckBoxOuvrirDossier"));
@@ -91,20 +88,15 @@ Exporter_Image::Exporter_Image(const barcode_image::DisplayedBarcode& barcode, S
 }
 
 void Exporter_Image::Exporter_Image_Load() {
-    const int format = ComboFormat->findText(
-        m_store.get(entry(barcode_image::kFormatEntry), entry(barcode_image::kDefaultFormat)));
+    const int format = ComboFormat->findText(settings::read(m_store, kImageFormat));
     ComboFormat->setCurrentIndex(format >= 0 ? format : 0);
-    bool ok = false;
-    const int dpi = m_store.get(entry(barcode_image::kDpiEntry)).toInt(&ok);
-    // The box keeps a stored resolution inside its range.
-    NumericUpDownDPI->setValue(ok ? dpi : barcode_image::kDefaultDpi);
+    NumericUpDownDPI->setValue(settings::readWhole(m_store, kImageDpi));
 }
 
 void Exporter_Image::Button1_Click() {
     const QString format = ComboFormat->currentText();
     const int dpi = NumericUpDownDPI->value();
-    const QString folder =
-        m_store.get(entry(barcode_image::kFolderEntry), platform::picturesFolder());
+    const QString folder = settings::read(m_store, kImageFolder);
     // A chooser started on a file path opens its folder and proposes its name.
     const QString path = m_dialogs.saveFile(
         this, QStringLiteral("Save as..."),
@@ -114,7 +106,7 @@ void Exporter_Image::Button1_Click() {
         return;
 
     const QFileInfo file(path);
-    m_store.save(entry(barcode_image::kFolderEntry), file.absolutePath());
+    settings::write(m_store, kImageFolder, file.absolutePath());
     const printing::ImageExportResult written = printing::exportBarcodeImage(
         barcode_image::exportInput(m_barcode, dpi), file.absoluteFilePath(), format);
     const QString title = QString::fromLatin1(product::kMessageTitle);
@@ -123,8 +115,8 @@ void Exporter_Image::Button1_Click() {
         reject();
         return;
     }
-    m_store.save(entry(barcode_image::kFormatEntry), format);
-    m_store.save(entry(barcode_image::kDpiEntry), QString::number(dpi));
+    settings::write(m_store, kImageFormat, format);
+    settings::write(m_store, kImageDpi, QString::number(dpi));
     m_dialogs.message(this, title, QStringLiteral("image saved successfully"),
                       platform::MessageIcon::Information);
     if (CheckBoxOuvrirDossier->isChecked() && m_showInFolder)

@@ -14,6 +14,7 @@
 #include "platform/shell.h"
 #include "settings/number_text.h"
 #include "settings/settings_store.h"
+#include "settings/store_entries.h"
 #include "symbology/encoders.h"
 
 #include <QAction>
@@ -521,7 +522,7 @@ void Form1::load() {
     // is applied in full even when it is the one ticked already.
     const settings::StartupChoices choices =
         settings::Init_Reglages(*this, m_store, platform::installedPrinters());
-    applyTheme(themes::themeFromNumber(choices.theme));
+    applyTheme(choices.theme);
     const Symbology remembered = choices.symbology;
     if (remembered == m_symbology)
         applySetup(remembered);
@@ -530,12 +531,12 @@ void Form1::load() {
 
     ListNbCodeBarres->setValue(NBCODE_BARRES);
 
-    const QString title = m_store.get(QStringLiteral("TIT"));
+    const QString title = settings::read(m_store, settings::entries::kTitle);
     if (!title.isEmpty()) {
         TxtTitre->setText(title);
         CheckBox1->setChecked(true);
     }
-    const QString comment = m_store.get(QStringLiteral("COM"));
+    const QString comment = settings::read(m_store, settings::entries::kComment);
     if (!comment.isEmpty()) {
         TxtCommentaire->setText(comment);
         CheckBox2->setChecked(true);
@@ -602,10 +603,11 @@ void Form1::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
-    m_store.save(QStringLiteral("TIT"), CheckBox1->isChecked() ? TxtTitre->text() : QString());
-    m_store.save(QStringLiteral("COM"),
-                 CheckBox2->isChecked() ? TxtCommentaire->text() : QString());
-    m_store.save(QStringLiteral("TYC"), symbology::storeDigit(m_symbology));
+    settings::write(m_store, settings::entries::kTitle,
+                    CheckBox1->isChecked() ? TxtTitre->text() : QString());
+    settings::write(m_store, settings::entries::kComment,
+                    CheckBox2->isChecked() ? TxtCommentaire->text() : QString());
+    settings::write(m_store, settings::entries::kSymbology, symbology::storeDigit(m_symbology));
     m_store.sync();
 }
 
@@ -903,7 +905,7 @@ void Form1::CreerImage() {
 
 void Form1::ListNbCodeBarres_Leave() {
     NBCODE_BARRES = ListNbCodeBarres->value();
-    m_store.save(QStringLiteral("NBCB"), QString::number(NBCODE_BARRES));
+    settings::saveField(m_store, *this, &SettingsRecord::NBCODE_BARRES);
 }
 
 void Form1::ButtonFontPresente_Click() {
@@ -947,15 +949,14 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 // Barcode documents
 
 void Form1::OpenToolStripMenuItem_Click() {
-    const QString folder = m_store.get(QStringLiteral("CHEX"),
-                                       platform::userDataFolder() + QStringLiteral("/Examples"));
+    const QString folder = settings::read(m_store, settings::entries::kDocumentFolder);
     const QString path = m_dialogs.openFile(this, QStringLiteral("Open ......"), folder,
                                             QStringLiteral("Type (*.cba)"));
     if (path.isEmpty())
         return;
     const QFileInfo info(path);
     ToolStripStatusLabel1->setText(info.fileName());
-    m_store.save(QStringLiteral("CHEX"), info.absolutePath());
+    settings::write(m_store, settings::entries::kDocumentFolder, info.absolutePath());
     loadDocument(path);
 }
 
@@ -997,13 +998,12 @@ void Form1::SaveAsToolStripMenuItem_Click() {
     TxtCommentaire->setText(TxtCommentaire->text().trimmed());
     creerCodebarre();
 
-    const QString folder = m_store.get(QStringLiteral("CHEX"),
-                                       platform::userDataFolder() + QStringLiteral("/Examples"));
+    const QString folder = settings::read(m_store, settings::entries::kDocumentFolder);
     const QString path = m_dialogs.saveFile(this, QStringLiteral("Save as ......"), folder,
                                             QStringLiteral("Type (*.cba)"), QStringLiteral("cba"));
     if (path.isEmpty())
         return;
-    m_store.save(QStringLiteral("CHEX"), QFileInfo(path).absolutePath());
+    settings::write(m_store, settings::entries::kDocumentFolder, QFileInfo(path).absolutePath());
     const QByteArray bytes =
         barcode_document::encode(symbology::documentTag(m_symbology), Combo_Code->currentText(),
                                  TxtTitre->text(), TxtCommentaire->text());
@@ -1021,7 +1021,7 @@ void Form1::SaveAsToolStripMenuItem_Click() {
 
 void Form1::applyTheme(themes::Theme t) {
     m_theme = t;
-    THEME_COULEUR = themes::storeText(t);
+    THEME_COULEUR = settings::themeText(t);
     BlueToolStripMenuItem->setChecked(t == themes::Theme::Blue);
     GreenToolStripMenuItem->setChecked(t == themes::Theme::Green);
     GrayToolStripMenuItem->setChecked(t == themes::Theme::Gray);
@@ -1041,7 +1041,7 @@ void Form1::applyTheme(themes::Theme t) {
 
 void Form1::chooseTheme(themes::Theme t) {
     applyTheme(t);
-    m_store.save(QStringLiteral("THC"), themes::storeText(t));
+    settings::saveField(m_store, *this, &SettingsRecord::THEME_COULEUR);
 }
 
 void Form1::LancerPageWeb3(const QString& address) {

@@ -19,12 +19,4 @@ Colors colorsOf(Theme t) {
     return {true, Qt::white, QColor(0xAD, 0xD8, 0xE6), silver, whiteSmoke, darkGray};
 }
 
-Theme themeFromNumber(int number) {
-    if (number == 1)
-        return Theme::Green;
-    if (number == 2)
-        return Theme::Gray;
-    return Theme::Blue;
-}
-
 } // namespace themes

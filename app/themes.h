@@ -1,12 +1,14 @@
 #pragma once
 // The main window's three colour themes.
 
+#include "settings/settings_record.h"
+
 #include <QColor>
 #include <QString>
 
 namespace themes {
 
-enum class Theme { Blue = 0, Green = 1, Gray = 2 };
+using Theme = settings::Theme;
 
 struct Colors {
     bool picture;    // the background picture over `window` (Blue only)
@@ -18,12 +20,6 @@ struct Colors {
 };
 
 Colors colorsOf(Theme t);
-
-// The theme of a stored number: 1 Green, 2 Gray, anything else Blue.
-Theme themeFromNumber(int number);
-inline QString storeText(Theme t) {
-    return QString::number(static_cast<int>(t));
-}
 
 // Name of the background picture in the application folder.
 inline constexpr const char* kPictureFile = "fond.jpg";

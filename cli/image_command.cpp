@@ -10,6 +10,7 @@
 #include "settings/number_text.h"
 #include "settings/settings_record.h"
 #include "settings/settings_store.h"
+#include "settings/store_entries.h"
 
 #include <QFileInfo>
 
@@ -25,19 +26,21 @@ int imageCommand(const QStringList& args, QTextStream& /*out*/, QTextStream& err
         return fail(err, "image", t.error);
     if (!a.has("-o") || a.value("-o").isEmpty())
         return fail(err, "image", QStringLiteral("give the image file with -o FILE"));
-    const QString format = a.has("--format") ? a.value("--format")
-                                             : QString::fromLatin1(barcode_image::kDefaultFormat);
+    const QString format = a.has("--format")
+                               ? a.value("--format")
+                               : settings::defaultText(settings::entries::kImageFormat);
     if (!printing::isImageFormat(format))
         return fail(err, "image", QStringLiteral("--format must be png, jpg, bmp, gif or tiff"));
-    int dpi = barcode_image::kDefaultDpi;
+    const settings::StoreEntry& dpiRange = settings::entries::kImageDpi;
+    int dpi = settings::defaultText(dpiRange).toInt();
     if (a.has("--dpi")) {
         bool ok = false;
         dpi = a.value("--dpi").toInt(&ok);
-        if (!ok || dpi < barcode_image::kMinDpi || dpi > barcode_image::kMaxDpi)
+        if (!ok || dpi < dpiRange.lo || dpi > dpiRange.hi)
             return fail(err, "image",
                         QStringLiteral("--dpi must be a number from %1 to %2")
-                            .arg(barcode_image::kMinDpi)
-                            .arg(barcode_image::kMaxDpi));
+                            .arg(dpiRange.lo)
+                            .arg(dpiRange.hi));
     }
     const QString reason = refusalReason(t.symbology, t.code);
     if (!reason.isEmpty())

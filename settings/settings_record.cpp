@@ -1,6 +1,7 @@
 #include "settings/settings_record.h"
 
 #include "settings/number_text.h"
+#include "settings/store_entries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,11 +22,6 @@ QString entryName(const SettingsField& f) {
 
 bool is(const SettingsField& f, auto R::*member) {
     return f.field == FieldRef(member);
-}
-
-const SettingsField& fieldOf(auto R::*member) {
-    return *std::find_if(kSettingsFields.begin(), kSettingsFields.end(),
-                         [&](const SettingsField& f) { return is(f, member); });
 }
 
 // Sets the field from its entry's text.
@@ -81,7 +77,7 @@ void limitField(R& r, const SettingsField& f, const QLocale& locale) {
 
 // The earlier row-spacing entry held half of today's value.
 void migrateRowSpacing(SettingsStore& store, const QLocale& locale) {
-    const QString oldName = QString::fromLatin1(kOldRowSpacingEntry);
+    const QString oldName = QString::fromLatin1(entries::kOldRowSpacing.key);
     const QString old = store.get(oldName);
     if (old.isEmpty())
         return;
@@ -89,14 +85,6 @@ void migrateRowSpacing(SettingsStore& store, const QLocale& locale) {
     store.save(newName, fractionText(2 * leadingNumber(old), locale).trimmed());
     store.remove(oldName);
     store.sync();
-}
-
-int themeChoice(const QString& theme) {
-    if (theme == QLatin1String("1"))
-        return 1;
-    if (theme == QLatin1String("2"))
-        return 2;
-    return 0;
 }
 
 // What the dialog's controls would hold: each keeps its value within its range.
@@ -128,6 +116,18 @@ QString pageText(double shownLength) {
 }
 
 } // namespace
+
+Theme themeFromText(const QString& text) {
+    if (text == QLatin1String("1"))
+        return Theme::Green;
+    if (text == QLatin1String("2"))
+        return Theme::Gray;
+    return Theme::Blue;
+}
+
+QString themeText(Theme t) {
+    return QString::number(static_cast<int>(t));
+}
 
 QString entryText(const SettingsRecord& r, const SettingsField& f, const QLocale& locale) {
     switch (f.form) {
@@ -177,9 +177,9 @@ StartupChoices Init_Reglages(SettingsRecord& r, SettingsStore& store,
 
     StartupChoices choices;
     // The remembered symbology: "1" to "4", anything else EAN-13.
-    choices.symbology = symbology::fromStoreDigit(store.get(QStringLiteral("TYC")))
+    choices.symbology = symbology::fromStoreDigit(read(store, entries::kSymbology))
                             .value_or(symbology::Symbology::Ean13);
-    choices.theme = themeChoice(r.THEME_COULEUR);
+    choices.theme = themeFromText(r.THEME_COULEUR);
     return choices;
 }
 

@@ -153,13 +153,25 @@ inline constexpr std::array kSettingsFields = {
     // clang-format on
 };
 
-// The earlier entry of the row spacing (half of today's value), migrated at start-up.
-inline constexpr const char* kOldRowSpacingEntry = "ESPV";
+// The row of a field in kSettingsFields.
+template <typename T> constexpr const SettingsField& fieldOf(T SettingsRecord::*member) {
+    for (const SettingsField& f : kSettingsFields) {
+        if (f.field == FieldRef(member))
+            return f;
+    }
+    throw "not a field of the record";
+}
+
+// The main window's colour themes, as THEME_COULEUR names them: "1" green, "2" grey,
+// anything else blue.
+enum class Theme { Blue = 0, Green = 1, Gray = 2 };
+Theme themeFromText(const QString& text);
+QString themeText(Theme t);
 
 // What the main window does at start-up besides holding the record.
 struct StartupChoices {
     symbology::Symbology symbology = symbology::Symbology::Ean13; // the remembered one
-    int theme = 0;                                                // 0 blue, 1 green, 2 grey
+    Theme theme = Theme::Blue;
 };
 
 // Loads every field from the store, stored values outside the dialog's ranges clamped into
@@ -199,5 +211,13 @@ void Appliquer_Changements(SettingsRecord& record, SettingsStore& store, const D
 // The text a field's entry is written with.
 QString entryText(const SettingsRecord& record, const SettingsField& field,
                   const QLocale& locale = QLocale());
+
+// Writes one field's entry as the apply step would.
+template <typename T>
+void saveField(SettingsStore& store, const SettingsRecord& record, T SettingsRecord::*member,
+               const QLocale& locale = QLocale()) {
+    const SettingsField& f = fieldOf(member);
+    store.save(QString::fromLatin1(f.entry), entryText(record, f, locale));
+}
 
 } // namespace settings

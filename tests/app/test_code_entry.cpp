@@ -42,10 +42,18 @@ TEST(CodeEntry, Code128SizeRowsAtTheirBoundaries) {
         int n, barcode, line, top;
     };
     static const Row rows[] = {
-        {1, 72, 14, 100}, {11, 72, 14, 100}, {12, 60, 13, 80}, {14, 60, 13, 80},
-        {15, 50, 12, 70}, {18, 50, 12, 70},  {19, 40, 10, 50}, {25, 40, 10, 50},
-        {26, 34, 9, 40},  {100, 34, 9, 40},  {101, 34, 9, 40}, // longer strings come from
-                                                               // documents: the smallest row
+        {1, 72, 14, 100},
+        {11, 72, 14, 100},
+        {12, 60, 13, 80},
+        {14, 60, 13, 80},
+        {15, 50, 12, 70},
+        {18, 50, 12, 70},
+        {19, 40, 10, 50},
+        {25, 40, 10, 50},
+        {26, 34, 9, 40},
+        {100, 34, 9, 40},
+        {101, 34, 9, 40}, // longer strings come from
+                          // documents: the smallest row
         {400, 34, 9, 40},
     };
     for (const Row& r : rows) {
@@ -83,11 +91,11 @@ TEST(CodeEntry, RandomCodes) {
 }
 
 TEST(Themes, NumbersAndColours) {
-    EXPECT_EQ(themes::themeFromNumber(0), themes::Theme::Blue);
-    EXPECT_EQ(themes::themeFromNumber(1), themes::Theme::Green);
-    EXPECT_EQ(themes::themeFromNumber(2), themes::Theme::Gray);
-    EXPECT_EQ(themes::themeFromNumber(7), themes::Theme::Blue);
-    EXPECT_EQ(themes::themeFromNumber(-1), themes::Theme::Blue);
+    EXPECT_EQ(settings::themeFromText("0"), themes::Theme::Blue);
+    EXPECT_EQ(settings::themeFromText("1"), themes::Theme::Green);
+    EXPECT_EQ(settings::themeFromText("2"), themes::Theme::Gray);
+    EXPECT_EQ(settings::themeFromText("7"), themes::Theme::Blue);
+    EXPECT_EQ(settings::themeFromText("-1"), themes::Theme::Blue);
     EXPECT_EQ(themes::colorsOf(themes::Theme::Gray).groups, QColor(239, 232, 216));
     EXPECT_EQ(themes::colorsOf(themes::Theme::Gray).statusBar, QColor(Qt::white));
     EXPECT_EQ(themes::colorsOf(themes::Theme::Blue).fallback, QColor(0xAD, 0xD8, 0xE6));

@@ -169,7 +169,10 @@ TEST_F(ExportImageTest, SavedChoicesComeBackNextTime) {
     const auto save = shownOfKind("save");
     ASSERT_EQ(save.size(), 1u);
     EXPECT_EQ(save[0].title, "Save as...");
-    EXPECT_EQ(save[0].folder, platform::picturesFolder() + "/9638507");
+    // The Pictures folder, or the home folder on a system without one.
+    const QString pictures =
+        QDir(platform::picturesFolder()).exists() ? platform::picturesFolder() : QDir::homePath();
+    EXPECT_EQ(save[0].folder, pictures + "/9638507");
     EXPECT_EQ(save[0].filter, "Image (*.tiff )");
 
     const QString file = dir.filePath("label.tiff");

@@ -173,7 +173,7 @@ TEST_F(RecordStore, SymbologyAndThemeChoices) {
         SettingsStore store(path());
         const StartupChoices choices = Init_Reglages(record, store, kPrinters, kPoint);
         EXPECT_EQ(static_cast<int>(choices.symbology), r.symbology);
-        EXPECT_EQ(choices.theme, r.theme);
+        EXPECT_EQ(static_cast<int>(choices.theme), r.theme);
     }
 }
 

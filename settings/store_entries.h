@@ -1,0 +1,77 @@
+#pragma once
+// The catalogue of the settings store: every entry the program reads or writes that is not
+// a field of the settings record (those are the rows of kSettingsFields), with its default
+// and, for numbers, its range. Code names an entry by its row here, never by its text, so
+// each key is spelled exactly once in the program. Adding an entry means adding a row.
+
+#include <QString>
+#include <QStringList>
+
+class SettingsStore;
+
+namespace settings {
+
+// Where a folder entry's default lies.
+enum class DefaultFolder {
+    None,     // the default is the text itself
+    UserData, // the program's data folder in the user's local application data + "/" + text
+    Pictures, // the user's Pictures folder (the home folder when there is none)
+    Documents // the user's Documents folder (the home folder when there is none)
+};
+
+struct StoreEntry {
+    const char* key;
+    const char* defaultText = "";
+    DefaultFolder folder = DefaultFolder::None;
+    int lo = 0; // range of whole-number entries (lo == hi: no range)
+    int hi = 0;
+};
+
+namespace entries {
+// clang-format off
+// The main window: remembered symbology ("1" to "4"), title and comment.
+inline constexpr StoreEntry kSymbology{"TYC", "2"};
+inline constexpr StoreEntry kTitle{"TIT"};
+inline constexpr StoreEntry kComment{"COM"};
+// Barcode documents: the last folder.
+inline constexpr StoreEntry kDocumentFolder{"CHEX", "Examples", DefaultFolder::UserData};
+// Image export: last folder, format and resolution.
+inline constexpr StoreEntry kImageFolder{"CHIM", "", DefaultFolder::Pictures};
+inline constexpr StoreEntry kImageFormat{"FIM", "png"};
+inline constexpr StoreEntry kImageDpi{"RESI", "96", DefaultFolder::None, 50, 800};
+// Label sheet presets: the last paper format and preset applied.
+inline constexpr StoreEntry kPaperFormat{"FRMT"};
+inline constexpr StoreEntry kPreset{"PLA"};
+// Settings backup files: the last folder.
+inline constexpr StoreEntry kBackupFolder{"CHRE", "", DefaultFolder::Documents};
+// Data sheet files and imported workbooks: the last folders.
+inline constexpr StoreEntry kSheetFolder{"CHTB", "DataSheet", DefaultFolder::UserData};
+inline constexpr StoreEntry kImportFolder{"CHFE", "", DefaultFolder::Documents};
+// The earlier form of the row spacing (half of today's value), migrated at start-up.
+inline constexpr StoreEntry kOldRowSpacing{"ESPV"};
+// clang-format on
+} // namespace entries
+
+// The code history: slots "1" (most recent) to "100".
+inline constexpr int kHistorySlots = 100;
+QString historyKey(int slot);
+
+// Every row above, for listings and checks.
+const QList<const StoreEntry*>& otherEntries();
+
+// The entry's text, or its default when it is missing (a folder default resolved to the
+// folder).
+QString read(const SettingsStore& store, const StoreEntry& entry);
+// A whole-number entry: its value clamped into its range; the default when it is missing
+// or is not a whole number.
+int readWhole(const SettingsStore& store, const StoreEntry& entry);
+// The default alone.
+QString defaultText(const StoreEntry& entry);
+
+void write(SettingsStore& store, const StoreEntry& entry, const QString& text);
+
+// The key of every entry the program may write: the record's fields, the rows above and
+// the history slots.
+QStringList allKeys();
+
+} // namespace settings
