@@ -3,7 +3,6 @@
 #include "symbology/cp1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace barcode_document {
 
@@ -39,21 +38,6 @@ ReadResult read(const QString& path) {
     if (fields.isEmpty())
         return {};
     return {true, fields};
-}
-
-WriteResult write(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return {false, file.errorString(), static_cast<int>(file.error())};
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const WriteResult failed{false, file.errorString(), static_cast<int>(file.error())};
-        file.cancelWriting();
-        return failed;
-    }
-    if (!file.commit())
-        return {false, file.errorString(), static_cast<int>(file.error())};
-    return {true, {}, 0};
 }
 
 } // namespace barcode_document

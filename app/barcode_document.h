@@ -31,13 +31,4 @@ struct ReadResult {
 // Reads the first line of a file; ok is false when the file cannot be read or is empty.
 ReadResult read(const QString& path);
 
-struct WriteResult {
-    bool ok = false;
-    QString errorText; // the system's description of the failure
-    int errorNumber = 0;
-};
-// Writes the file through a temporary file that replaces it only once complete, so a
-// failed save leaves the previous document intact.
-WriteResult write(const QString& path, const QByteArray& bytes);
-
 } // namespace barcode_document

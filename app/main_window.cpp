@@ -6,6 +6,7 @@
 #include "app/mail.h"
 #include "app/window_rules.h"
 #include "platform/app_folder.h"
+#include "platform/atomic_file.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/known_folders.h"
@@ -1007,7 +1008,7 @@ void Form1::SaveAsToolStripMenuItem_Click() {
     const QByteArray bytes =
         barcode_document::encode(symbology::documentTag(m_symbology), Combo_Code->currentText(),
                                  TxtTitre->text(), TxtCommentaire->text());
-    const barcode_document::WriteResult written = barcode_document::write(path, bytes);
+    const platform::FileWriteResult written = platform::writeFileAtomically(path, bytes);
     if (!written.ok) {
         m_dialogs.message(this, QStringLiteral("Barcode EAN13"),
                           written.errorText + QStringLiteral(" - Erreur no ") +

@@ -1,4 +1,5 @@
 #include "app/barcode_document.h"
+#include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
 
@@ -54,20 +55,22 @@ TEST(BarcodeDocument, RoundTripAndFailedSaveKeepsTheOldFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("doc.cba");
     const QByteArray bytes = encode("EAN13", "590123412345", "Title", "Comment");
-    ASSERT_TRUE(write(path, bytes).ok);
+    ASSERT_TRUE(platform::writeFileAtomically(path, bytes).ok);
     const ReadResult read1 = read(path);
     ASSERT_TRUE(read1.ok);
     EXPECT_EQ(encode(read1.fields[0], read1.fields[1], read1.fields[2], read1.fields[3]), bytes);
 
     // A folder that does not exist: the save fails with the system's reason.
-    const WriteResult failed = write(dir.filePath("missing/doc.cba"), bytes);
+    const platform::FileWriteResult failed =
+        platform::writeFileAtomically(dir.filePath("missing/doc.cba"), bytes);
     EXPECT_FALSE(failed.ok);
     EXPECT_FALSE(failed.errorText.isEmpty());
     EXPECT_NE(failed.errorNumber, 0);
 
     // A read-only folder: the old document is still complete afterwards.
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    const WriteResult refused = write(path, encode("EAN8", "1234567", "", ""));
+    const platform::FileWriteResult refused =
+        platform::writeFileAtomically(path, encode("EAN8", "1234567", "", ""));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!refused.ok) { // root may write anyway
         QFile f(path);
