@@ -1,0 +1,1 @@
+#include "datasheet/data_sheet.h"

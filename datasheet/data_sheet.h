@@ -1,0 +1,4 @@
+#pragma once
+// The rows of a data sheet.
+
+#include "datasheet/row.h"
