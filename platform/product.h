@@ -6,8 +6,12 @@
 
 namespace product {
 
-// The product's web page, opened by the web-site icon.
-inline constexpr const char* kWebPage = "https://quillmark.example.org/";
+// The maker's web site. Releases and the version file are published at its root (the
+// store entry UPDATE_URL may name a mirror instead).
+inline constexpr const char* kSite = "https://quillmark.example.org";
+
+// The product's web page, opened by the web-site icon and the about window.
+inline constexpr const char* kWebPage = "https://quillmark.example.org/Quillmark.html";
 
 // Where "Contact" sends its mail.
 inline constexpr const char* kSupportMail = "support@quillmark.example.org";

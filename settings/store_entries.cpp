@@ -29,7 +29,8 @@ const QList<const StoreEntry*>& otherEntries() {
     static const QList<const StoreEntry*> all = {
         &kSymbology,   &kTitle,        &kComment,      &kDocumentFolder, &kImageFolder,
         &kImageFormat, &kImageDpi,     &kPaperFormat,  &kPreset,         &kBackupFolder,
-        &kSheetFolder, &kImportFolder, &kOldRowSpacing};
+        &kSheetFolder, &kImportFolder, &kOldRowSpacing, &kUpdateUrl,      &kUpdateKey,
+        &kUpdateCa};
     return all;
 }
 

@@ -4,6 +4,8 @@
 // and, for numbers, its range. Code names an entry by its row here, never by its text, so
 // each key is spelled exactly once in the program. Adding an entry means adding a row.
 
+#include "platform/product.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +51,12 @@ inline constexpr StoreEntry kSheetFolder{"CHTB", "DataSheet", DefaultFolder::Use
 inline constexpr StoreEntry kImportFolder{"CHFE", "", DefaultFolder::Documents};
 // The earlier form of the row spacing (half of today's value), migrated at start-up.
 inline constexpr StoreEntry kOldRowSpacing{"ESPV"};
+// Update check: the site releases are fetched from (https: only; the maker's site when
+// missing), the public key that replaces the built-in one (32 bytes in base64), and a PEM
+// file of certificate authorities trusted besides the system's.
+inline constexpr StoreEntry kUpdateUrl{"UPDATE_URL", product::kSite};
+inline constexpr StoreEntry kUpdateKey{"UPDATE_KEY"};
+inline constexpr StoreEntry kUpdateCa{"UPDATE_CA"};
 // clang-format on
 } // namespace entries
 
