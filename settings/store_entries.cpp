@@ -27,10 +27,10 @@ QString historyKey(int slot) {
 const QList<const StoreEntry*>& otherEntries() {
     using namespace entries;
     static const QList<const StoreEntry*> all = {
-        &kSymbology,   &kTitle,        &kComment,      &kDocumentFolder, &kImageFolder,
-        &kImageFormat, &kImageDpi,     &kPaperFormat,  &kPreset,         &kBackupFolder,
-        &kSheetFolder, &kImportFolder, &kOldRowSpacing, &kUpdateUrl,      &kUpdateKey,
-        &kUpdateCa};
+        &kSymbology,     &kTitle,        &kComment,     &kDocumentFolder,
+        &kImageFolder,   &kImageFormat,  &kImageDpi,    &kPaperFormat,
+        &kPreset,        &kBackupFolder, &kSheetFolder, &kImportFolder,
+        &kOldRowSpacing, &kUpdateUrl,    &kUpdateKey,   &kUpdateCa};
     return all;
 }
 
