@@ -1,54 +1,75 @@
 #include "cli/arguments.h"
 
+#include <optional>
+
 namespace cli {
 
-Arguments parseArguments(const QStringList& args, std::initializer_list<OptionSpec> known) {
-    Arguments a;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QLatin1String("--")) {
-            a.positional += args.mid(i + 1);
-            break;
-        }
-        if (!arg.startsWith(QLatin1Char('-')) || arg.size() == 1) {
-            a.positional << arg;
-            continue;
-        }
-        const OptionSpec* found = nullptr;
-        for (const OptionSpec& o : known) {
-            if (arg == QLatin1String(o.name))
-                found = &o;
-        }
-        if (!found) {
-            a.error = QStringLiteral("unknown option %1").arg(arg);
-            return a;
-        }
-        if (!found->takesValue) {
-            a.flags.insert(arg);
-        } else if (i + 1 < args.size()) {
-            a.values.insert(arg, args[++i]);
-        } else {
-            a.error = QStringLiteral("%1 needs a value").arg(arg);
-            return a;
-        }
+namespace {
+
+// Whether the option `name` takes a value; nothing when the command has no such option.
+std::optional<bool> takesValue(const Command& command, const QString& name) {
+    for (const QCommandLineOption& o : command.options) {
+        if (o.names().contains(name))
+            return !o.valueName().isEmpty();
     }
-    return a;
+    return std::nullopt;
 }
 
-TypedCode typedCode(const Arguments& a) {
+// The first argument that the parser could not read, and why, in the commands' own words:
+// the parser's texts are written for its own help screen. Walks the arguments by the
+// parser's rules.
+QString reasonFor(const QCommandLineParser& parser, const Command& command,
+                  const QStringList& args) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--"))
+            break;
+        if (!arg.startsWith(QLatin1Char('-')) || arg.size() == 1)
+            continue;
+        const QString typed = arg.section(QLatin1Char('='), 0, 0);
+        const QString name = typed.mid(typed.startsWith(QLatin1String("--")) ? 2 : 1);
+        const std::optional<bool> withValue = takesValue(command, name);
+        if (!withValue)
+            return QStringLiteral("unknown option %1").arg(typed);
+        if (typed.size() < arg.size()) {
+            if (!*withValue)
+                return QStringLiteral("%1 takes no value").arg(typed);
+        } else if (*withValue) {
+            if (i + 1 == args.size())
+                return QStringLiteral("%1 needs a value").arg(typed);
+            ++i;
+        }
+    }
+    return parser.errorText();
+}
+
+} // namespace
+
+QString parseArguments(QCommandLineParser& parser, const Command& command,
+                       const QStringList& args) {
+    // "-o" is an option of its own, not a run of one-letter options.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(command.options);
+    if (parser.parse(QStringList{QString::fromLatin1(command.name)} + args))
+        return {};
+    return reasonFor(parser, command, args);
+}
+
+TypedCode typedCode(const QCommandLineParser& args) {
     TypedCode t;
-    const auto s = symbology::fromName(a.value("--type"));
+    const auto s = symbology::fromName(args.value(QStringLiteral("type")));
     if (!s) {
         t.error = QStringLiteral("--type must be ean13, ean8, ean128 or code128");
         return t;
     }
     t.symbology = *s;
-    if (a.positional.isEmpty()) {
+    const QStringList positional = args.positionalArguments();
+    if (positional.isEmpty()) {
         t.error = QStringLiteral("no code given");
-    } else if (a.positional.size() > 1) {
+    } else if (positional.size() > 1) {
         t.error = QStringLiteral("more than one code given");
     } else {
-        t.code = a.positional.first();
+        t.code = positional.first();
     }
     return t;
 }

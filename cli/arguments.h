@@ -1,36 +1,19 @@
 #pragma once
-// Command-line arguments of quillmark-cli commands: options with or without a value, then
-// positional arguments; "--" ends the options.
+// Reading a command's arguments: options with or without a value, then positional
+// arguments; "--" ends the options. Options are written "--name" or, for one-letter names,
+// "-o"; "--name=value" works too.
 
-#include <QMap>
-#include <QSet>
+#include <QCommandLineParser>
 #include <QStringList>
 
-#include <initializer_list>
-#include <optional>
-
+#include "cli/commands.h"
 #include "symbology/symbology.h"
 
 namespace cli {
 
-struct OptionSpec {
-    const char* name; // "--type", "-o"
-    bool takesValue;
-};
-
-struct Arguments {
-    QMap<QString, QString> values; // options given with a value
-    QSet<QString> flags;           // options given without one
-    QStringList positional;
-    QString error; // non-empty when the arguments could not be read
-
-    bool has(const char* option) const {
-        return values.contains(QLatin1String(option)) || flags.contains(QLatin1String(option));
-    }
-    QString value(const char* option) const { return values.value(QLatin1String(option)); }
-};
-
-Arguments parseArguments(const QStringList& args, std::initializer_list<OptionSpec> known);
+// Parses `args` (without the command's name) with `parser`, which learns the command's
+// options first. Returns why the arguments are wrong, or "" when they were read.
+QString parseArguments(QCommandLineParser& parser, const Command& command, const QStringList& args);
 
 // The symbology of --type and the single code of the positional arguments, or a reason.
 struct TypedCode {
@@ -38,6 +21,6 @@ struct TypedCode {
     QString code;
     QString error;
 };
-TypedCode typedCode(const Arguments& a);
+TypedCode typedCode(const QCommandLineParser& args);
 
 } // namespace cli

@@ -16,26 +16,24 @@
 
 namespace cli {
 
-int imageCommand(const QStringList& args, QTextStream& /*out*/, QTextStream& err) {
-    const Arguments a =
-        parseArguments(args, {{"--type", true}, {"-o", true}, {"--format", true}, {"--dpi", true}});
-    if (!a.error.isEmpty())
-        return fail(err, "image", a.error);
+namespace {
+
+int image(const QCommandLineParser& a, QTextStream& /*out*/, QTextStream& err) {
     const TypedCode t = typedCode(a);
     if (!t.error.isEmpty())
         return fail(err, "image", t.error);
-    if (!a.has("-o") || a.value("-o").isEmpty())
+    if (!a.isSet(QStringLiteral("o")) || a.value(QStringLiteral("o")).isEmpty())
         return fail(err, "image", QStringLiteral("give the image file with -o FILE"));
-    const QString format = a.has("--format")
-                               ? a.value("--format")
+    const QString format = a.isSet(QStringLiteral("format"))
+                               ? a.value(QStringLiteral("format"))
                                : settings::defaultText(settings::entries::kImageFormat);
     if (!printing::isImageFormat(format))
         return fail(err, "image", QStringLiteral("--format must be png, jpg, bmp, gif or tiff"));
     const settings::StoreEntry& dpiRange = settings::entries::kImageDpi;
     int dpi = settings::defaultText(dpiRange).toInt();
-    if (a.has("--dpi")) {
+    if (a.isSet(QStringLiteral("dpi"))) {
         bool ok = false;
-        dpi = a.value("--dpi").toInt(&ok);
+        dpi = a.value(QStringLiteral("dpi")).toInt(&ok);
         if (!ok || dpi < dpiRange.lo || dpi > dpiRange.hi)
             return fail(err, "image",
                         QStringLiteral("--dpi must be a number from %1 to %2")
@@ -54,12 +52,26 @@ int imageCommand(const QStringList& args, QTextStream& /*out*/, QTextStream& err
 
     const auto shown = barcode_image::displayedBarcode(
         t.symbology, t.code, settings::colourFromText(record.COULEUR_CODE_BARRE));
-    const QString path = QFileInfo(a.value("-o")).absoluteFilePath();
+    const QString path = QFileInfo(a.value(QStringLiteral("o"))).absoluteFilePath();
     const printing::ImageExportResult written =
         printing::exportBarcodeImage(barcode_image::exportInput(shown, dpi), path, format);
     if (!written)
-        return fail(err, "image", QStringLiteral("%1: %2").arg(a.value("-o"), written.errorText));
+        return fail(err, "image",
+                    QStringLiteral("%1: %2").arg(a.value(QStringLiteral("o")), written.errorText));
     return 0;
+}
+
+} // namespace
+
+Command imageCommand() {
+    return {"image",
+            {valueOption("type", "TYPE"), valueOption("o", "FILE"), valueOption("format", "FORMAT"),
+             valueOption("dpi", "N")},
+            "  image --type TYPE -o FILE [--format FORMAT] [--dpi N] CODE\n"
+            "      Writes the image of CODE that the main window's image export writes, in the\n"
+            "      barcode colour of the settings. FORMAT is png (the default), jpg, bmp, gif or\n"
+            "      tiff; N is the resolution in dots per inch, 50 to 800 (96 by default).\n",
+            image};
 }
 
 } // namespace cli

@@ -37,21 +37,11 @@ double rounded(double v) {
     return std::round(v * 1000.0) / 1000.0;
 }
 
-} // namespace
-
-int printCommand(const QStringList& args, QTextStream& /*out*/, QTextStream& err) {
-    const Arguments a = parseArguments(args, {{"--type", true},
-                                              {"--title", true},
-                                              {"--comment", true},
-                                              {"--count", true},
-                                              {"--pdf", true},
-                                              {"--printer", true}});
-    if (!a.error.isEmpty())
-        return fail(err, "print", a.error);
+int print(const QCommandLineParser& a, QTextStream& /*out*/, QTextStream& err) {
     const TypedCode t = typedCode(a);
     if (!t.error.isEmpty())
         return fail(err, "print", t.error);
-    if (a.has("--pdf") == a.has("--printer"))
+    if (a.isSet(QStringLiteral("pdf")) == a.isSet(QStringLiteral("printer")))
         return fail(err, "print", QStringLiteral("give either --pdf FILE or --printer NAME"));
     const QString reason = refusalReason(t.symbology, t.code);
     if (!reason.isEmpty())
@@ -59,21 +49,21 @@ int printCommand(const QStringList& args, QTextStream& /*out*/, QTextStream& err
 
     settings::SettingsRecord record = userSettings();
     int count = record.NBCODE_BARRES;
-    if (a.has("--count")) {
+    if (a.isSet(QStringLiteral("count"))) {
         bool ok = false;
-        count = a.value("--count").toInt(&ok);
+        count = a.value(QStringLiteral("count")).toInt(&ok);
         if (!ok || count < 1 || count > 9999)
             return fail(err, "print", QStringLiteral("--count must be a number from 1 to 9999"));
     }
-    const printing::SheetJob job =
-        settings::sheetJob(record, settings::shownBarcode(t.symbology, t.code), a.value("--title"),
-                           a.value("--comment"), count);
+    const printing::SheetJob job = settings::sheetJob(
+        record, settings::shownBarcode(t.symbology, t.code), a.value(QStringLiteral("title")),
+        a.value(QStringLiteral("comment")), count);
     printing::PrintJobSettings pj = settings::printJobSettings(record);
     printing::SheetRun run;
 
-    if (a.has("--pdf")) {
+    if (a.isSet(QStringLiteral("pdf"))) {
         // Through a save file: a failed run leaves an existing file as it was.
-        const QString path = a.value("--pdf");
+        const QString path = a.value(QStringLiteral("pdf"));
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return fail(err, "print", QStringLiteral("%1: %2").arg(path, file.errorString()));
@@ -91,7 +81,7 @@ int printCommand(const QStringList& args, QTextStream& /*out*/, QTextStream& err
         return 0;
     }
 
-    pj.IMPRIMANTE = a.value("--printer");
+    pj.IMPRIMANTE = a.value(QStringLiteral("printer"));
     if (QPrinterInfo::printerInfo(pj.IMPRIMANTE).isNull())
         return fail(err, "print", QStringLiteral("no printer named %1").arg(pj.IMPRIMANTE));
     QPrinter printer(QPrinter::HighResolution);
@@ -103,10 +93,7 @@ int printCommand(const QStringList& args, QTextStream& /*out*/, QTextStream& err
     return 0;
 }
 
-int layoutCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const Arguments a = parseArguments(args, {{"--type", true}, {"--pdf", false}});
-    if (!a.error.isEmpty())
-        return fail(err, "layout", a.error);
+int layout(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     const TypedCode t = typedCode(a);
     if (!t.error.isEmpty())
         return fail(err, "layout", t.error);
@@ -122,7 +109,7 @@ int layoutCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     // The grid of the settings' printer, or of PDF output when asked or when there is none.
     std::unique_ptr<QPagedPaintDevice> device;
     QBuffer sink;
-    const bool pdf = a.has("--pdf") || record.IMPRIMANTE.isEmpty() ||
+    const bool pdf = a.isSet(QStringLiteral("pdf")) || record.IMPRIMANTE.isEmpty() ||
                      QPrinterInfo::printerInfo(record.IMPRIMANTE).isNull();
     if (pdf) {
         sink.open(QIODevice::WriteOnly);
@@ -153,6 +140,34 @@ int layoutCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     o.insert("hard_top_margin", rounded(g.hardTopMarginPu));
     out << QJsonDocument(o).toJson(QJsonDocument::Compact) << "\n";
     return 0;
+}
+
+} // namespace
+
+Command printCommand() {
+    return {"print",
+            {valueOption("type", "TYPE"), valueOption("title", "TEXT"),
+             valueOption("comment", "TEXT"), valueOption("count", "N"), valueOption("pdf", "FILE"),
+             valueOption("printer", "NAME")},
+            "  print --type TYPE [--title TEXT] [--comment TEXT] [--count N]\n"
+            "        (--pdf FILE | --printer NAME) CODE\n"
+            "      Prints a sheet of identical labels of CODE, as the main window prints it:\n"
+            "      into a PDF file, or on the named printer. N defaults to the number of labels\n"
+            "      in the settings (1 to 9999).\n",
+            print};
+}
+
+Command layoutCommand() {
+    return {"layout",
+            {valueOption("type", "TYPE"), flagOption("pdf")},
+            "  layout --type TYPE [--pdf] CODE\n"
+            "      Prints the label grid of a page as one JSON object: columns, rows,\n"
+            "      labels_per_page, label_width, h_gap, h_step, origin_y, v_step, barcode_pt,\n"
+            "      line_height (lengths in print units, 1/100 inch), page_width_mm,\n"
+            "      page_height_mm, hard_top_margin. The grid is that of the printer in the\n"
+            "      settings, or of PDF output (no margins) with --pdf or when no printer is\n"
+            "      installed.\n",
+            layout};
 }
 
 } // namespace cli

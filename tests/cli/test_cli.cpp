@@ -43,6 +43,7 @@ TEST(Cli, Encode) {
         // Glyph characters 200 to 211 come out as UTF-8.
         {{"encode", "--type", "code128", "1234"}, 0, QString::fromUtf8("\u00d2,Br\u00d3\n")},
         {{"encode", "--type", "code128", "--", "-5"}, 0, QString::fromUtf8("\u00d1-5X\u00d3\n")},
+        {{"encode", "--type=code128", "--", "-5"}, 0, QString::fromUtf8("\u00d1-5X\u00d3\n")},
         // Refusals.
         {{"encode", "--type", "ean13", "1234567890128"}, 1, {}},
         {{"encode", "--type", "ean8", "23132a3"}, 1, {}},
@@ -70,6 +71,30 @@ TEST(Cli, Encode) {
                 EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();
             }
         }
+    }
+}
+
+// A wrong argument is named as it was typed, whatever else follows it.
+TEST(Cli, ArgumentReasons) {
+    const struct {
+        QStringList args;
+        const char* err;
+    } rows[] = {
+        {{"encode", "--type"}, "encode: --type needs a value\n"},
+        {{"encode", "--bogus", "--type"}, "encode: unknown option --bogus\n"},
+        {{"encode", "--type", "ean13", "--codes=1", "1"}, "encode: --codes takes no value\n"},
+        {{"encode", "--type", "ean13", "-h", "1"}, "encode: unknown option -h\n"},
+        {{"image", "--type", "ean13", "-ofile.png", "1"}, "image: unknown option -ofile.png\n"},
+        // A value may look like an option.
+        {{"encode", "--type", "--codes", "1"},
+         "encode: --type must be ean13, ean8, ean128 or code128\n"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.args.join(' ').toStdString());
+        const Outcome o = runCli(r.args);
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_EQ(o.err, QString::fromUtf8(r.err));
+        EXPECT_TRUE(o.out.isEmpty());
     }
 }
 
