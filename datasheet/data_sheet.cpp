@@ -1,1 +1,197 @@
 #include "datasheet/data_sheet.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace datasheet {
+
+namespace {
+
+// Above this many separate runs of removed rows the grid is told once to start afresh,
+// rather than once per run.
+constexpr size_t kMaxRemovalRuns = 64;
+
+} // namespace
+
+std::optional<Column> columnNamed(QStringView name, Qt::CaseSensitivity cs) {
+    for (int c = 0; c < kColumnCount; ++c) {
+        if (name.compare(QLatin1String(kColumnNames[size_t(c)]), cs) == 0)
+            return Column(c);
+    }
+    return std::nullopt;
+}
+
+QString columnName(Column c) {
+    return QString::fromLatin1(kColumnNames[size_t(c)]);
+}
+
+DataSheet::DataSheet(QObject* parent) : QAbstractTableModel(parent) {}
+
+int DataSheet::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : size();
+}
+
+int DataSheet::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant DataSheet::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const Cell& c = m_rows[size_t(index.row())][index.column()];
+    return c ? QVariant(*c) : QVariant();
+}
+
+bool DataSheet::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    Cell& c = m_rows[size_t(index.row())][index.column()];
+    const QString text = value.toString();
+    if (c && *c == text)
+        return true;
+    c = text;
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+Qt::ItemFlags DataSheet::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+}
+
+QVariant DataSheet::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal && section >= 0 && section < kColumnCount)
+        return QString::fromLatin1(kHeaderTexts[size_t(section)]);
+    return {};
+}
+
+void DataSheet::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= kColumnCount || m_rows.size() < 2)
+        return;
+    // Texts compare without regard to case; folding each once beats folding at every
+    // comparison.
+    std::vector<QString> keys;
+    keys.reserve(m_rows.size());
+    for (const Row& r : m_rows)
+        keys.push_back(r[column].value_or(QString()).toCaseFolded());
+    std::vector<size_t> sequence(m_rows.size());
+    std::iota(sequence.begin(), sequence.end(), size_t(0));
+    if (order == Qt::AscendingOrder) {
+        std::stable_sort(sequence.begin(), sequence.end(),
+                         [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    } else {
+        std::stable_sort(sequence.begin(), sequence.end(),
+                         [&](size_t a, size_t b) { return keys[b] < keys[a]; });
+    }
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<size_t> newPlace(m_rows.size());
+    for (size_t i = 0; i < sequence.size(); ++i)
+        newPlace[sequence[i]] = i;
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    for (size_t from : sequence)
+        sorted.push_back(std::move(m_rows[from]));
+    m_rows = std::move(sorted);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& i : before)
+        after.append(index(int(newPlace[size_t(i.row())]), i.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void DataSheet::setCell(int row, Column column, Cell value) {
+    Cell& c = m_rows[size_t(row)][column];
+    if (c == value)
+        return;
+    c = std::move(value);
+    const QModelIndex i = index(row, int(column));
+    emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+}
+
+int DataSheet::appendRow(Row row) {
+    insertRow(size(), std::move(row));
+    return size() - 1;
+}
+
+void DataSheet::insertRow(int position, Row row) {
+    beginInsertRows({}, position, position);
+    m_rows.insert(m_rows.begin() + position, std::move(row));
+    endInsertRows();
+    emit rowCountChanged(size());
+}
+
+void DataSheet::removeRows(std::vector<int> indices) {
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    indices.erase(std::remove_if(indices.begin(), indices.end(),
+                                 [this](int i) { return i < 0 || i >= size(); }),
+                  indices.end());
+    if (indices.empty())
+        return;
+
+    // Runs of consecutive rows, last first, so earlier indices stay valid.
+    std::vector<std::pair<int, int>> runs;
+    for (int i : indices) {
+        if (!runs.empty() && runs.back().second + 1 == i)
+            runs.back().second = i;
+        else
+            runs.emplace_back(i, i);
+    }
+    if (runs.size() > kMaxRemovalRuns) {
+        beginResetModel();
+        std::vector<bool> gone(m_rows.size(), false);
+        for (int i : indices)
+            gone[size_t(i)] = true;
+        size_t kept = 0;
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            if (!gone[i])
+                m_rows[kept++] = std::move(m_rows[i]);
+        }
+        m_rows.resize(kept);
+        endResetModel();
+    } else {
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+            beginRemoveRows({}, run->first, run->second);
+            m_rows.erase(m_rows.begin() + run->first, m_rows.begin() + run->second + 1);
+            endRemoveRows();
+        }
+    }
+    emit rowCountChanged(size());
+}
+
+void DataSheet::clear() {
+    if (m_rows.empty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+    emit rowCountChanged(0);
+}
+
+void DataSheet::replaceRows(std::vector<Row> rows) {
+    const bool counted = !m_rows.empty() || !rows.empty();
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+    if (counted)
+        emit rowCountChanged(size());
+}
+
+void DataSheet::editRows(int first, int last, const std::function<void(Row&)>& edit) {
+    first = std::max(first, 0);
+    last = std::min(last, size() - 1);
+    if (first > last)
+        return;
+    for (int i = first; i <= last; ++i)
+        edit(m_rows[size_t(i)]);
+    emit dataChanged(index(first, 0), index(last, kColumnCount - 1),
+                     {Qt::DisplayRole, Qt::EditRole});
+}
+
+} // namespace datasheet
