@@ -1,0 +1,213 @@
+// The Calc route: a private, headless LibreOffice started for one workbook, asked for its
+// cells' displayed texts by our script, and always ended afterwards.
+
+#include "datasheet/import/workbook.h"
+
+#include "platform/app_folder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <unistd.h>
+#endif
+
+namespace datasheet::import {
+
+namespace {
+
+// Exit codes of the script.
+constexpr int kScriptNoOffice = 3;
+constexpr int kScriptInvalid = 4;
+// How often the caller's progress callback is asked while the office works.
+constexpr int kTickMs = 100;
+// How long an office that was asked to quit gets before it is killed.
+constexpr int kQuitGraceMs = 5000;
+
+QString findProgram(const QString& program) {
+    if (program.contains(QLatin1Char('/')))
+        return QFileInfo(program).isExecutable() ? program : QString();
+    return QStandardPaths::findExecutable(program);
+}
+
+// The office runs in a process group of its own, so that it can be ended together with the
+// processes its launcher starts.
+class Office {
+public:
+    ~Office() { end(); }
+
+    bool start(const QString& program, const QStringList& arguments) {
+        m_process.setProgram(program);
+        m_process.setArguments(arguments);
+        m_process.setStandardInputFile(QProcess::nullDevice());
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+#ifdef Q_OS_UNIX
+        m_process.setChildProcessModifier([] { ::setsid(); });
+#endif
+        m_process.start();
+        return m_process.waitForStarted();
+    }
+
+    // Terminates the whole group and waits for it; kills it when it lingers.
+    void end() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+#ifdef Q_OS_UNIX
+        const pid_t group = static_cast<pid_t>(m_process.processId());
+        ::kill(-group, SIGTERM);
+        if (!m_process.waitForFinished(kQuitGraceMs))
+            ::kill(-group, SIGKILL);
+        m_process.waitForFinished(kQuitGraceMs);
+        // The launcher may be gone while the office it started lingers on in the group.
+        ::kill(-group, SIGKILL);
+#else
+        m_process.terminate();
+        if (!m_process.waitForFinished(kQuitGraceMs))
+            m_process.kill();
+        m_process.waitForFinished(kQuitGraceMs);
+#endif
+    }
+
+    QProcess& process() {
+        return m_process;
+    }
+
+private:
+    QProcess m_process;
+};
+
+SheetRead outcome(SheetRead::Status status) {
+    SheetRead read;
+    read.status = status;
+    return read;
+}
+
+} // namespace
+
+SheetRead readThroughOffice(const QString& path, const OfficeOptions& options) {
+    const QString office = findProgram(options.program);
+    const QString python = findProgram(QStringLiteral("python3"));
+    const QString script =
+        options.script.isEmpty() ? platform::appFile(QLatin1String(kOfficeScript)) : options.script;
+    if (office.isEmpty() || python.isEmpty() || !QFileInfo::exists(script))
+        return outcome(SheetRead::Status::OfficeMissing);
+
+    // A profile of its own keeps this office apart from one the user may have open (which
+    // would otherwise take the request over) and from the user's settings.
+    QTemporaryDir profile;
+    if (!profile.isValid())
+        return outcome(SheetRead::Status::Unreadable);
+    const QString pipe = QStringLiteral("quillmark-import-%1-%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+
+    Office soffice;
+    if (!soffice.start(
+            office,
+            {QStringLiteral("--headless"), QStringLiteral("--invisible"),
+             QStringLiteral("--nologo"), QStringLiteral("--norestore"),
+             QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck"),
+             QStringLiteral("-env:UserInstallation=") +
+                 QUrl::fromLocalFile(profile.path()).toString(),
+             QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe)}))
+        return outcome(SheetRead::Status::OfficeMissing);
+
+    QProcess reader;
+    reader.setProgram(python);
+    // The workbook path is one argument of its own: no shell ever sees it.
+    reader.setArguments({script, pipe, QFileInfo(path).absoluteFilePath()});
+    reader.setStandardInputFile(QProcess::nullDevice());
+    reader.setStandardErrorFile(QProcess::nullDevice());
+
+    SheetRead read;
+    read.status = SheetRead::Status::Ok;
+    int row = 0;
+    bool badOutput = false;
+    QByteArray pending;
+    QElapsedTimer silence;
+    silence.start();
+
+    QEventLoop loop;
+    const auto takeLines = [&] {
+        pending += reader.readAllStandardOutput();
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QJsonDocument line = QJsonDocument::fromJson(pending.left(end));
+            pending.remove(0, end + 1);
+            if (!line.isArray()) {
+                badOutput = true;
+                continue;
+            }
+            const QJsonArray cells = line.array();
+            for (int c = 0; c < cells.size(); ++c)
+                read.table.set(row, c, cells[c].toString());
+            ++row;
+        }
+    };
+    QObject::connect(&reader, &QProcess::readyReadStandardOutput, &loop, [&] {
+        silence.restart();
+        takeLines();
+    });
+    QObject::connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&reader, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            loop.quit();
+    });
+    // An office that goes away while the script still waits for it cannot read anything.
+    QObject::connect(&soffice.process(), &QProcess::finished, &loop, [&] {
+        if (reader.state() != QProcess::NotRunning) {
+            read.status = SheetRead::Status::Unreadable;
+            loop.quit();
+        }
+    });
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (options.keepGoing && !options.keepGoing(qMax(0, row - 1))) {
+            read.status = SheetRead::Status::Cancelled;
+            loop.quit();
+        } else if (silence.elapsed() > options.silenceLimitMs) {
+            read.status = SheetRead::Status::OfficeTimedOut;
+            loop.quit();
+        }
+    });
+    tick.start(kTickMs);
+
+    reader.start();
+    if (reader.waitForStarted())
+        loop.exec();
+    else
+        read.status = SheetRead::Status::OfficeMissing;
+    tick.stop();
+
+    // Whatever happened, neither the script nor the office outlives the import.
+    if (reader.state() != QProcess::NotRunning) {
+        reader.kill();
+        reader.waitForFinished(kQuitGraceMs);
+    } else if (read.status == SheetRead::Status::Ok) {
+        takeLines();
+        if (reader.exitStatus() != QProcess::NormalExit)
+            read.status = SheetRead::Status::Unreadable;
+        else if (reader.exitCode() == kScriptNoOffice)
+            read.status = SheetRead::Status::OfficeMissing;
+        else if (reader.exitCode() == kScriptInvalid || reader.exitCode() != 0 || badOutput)
+            read.status = SheetRead::Status::Unreadable;
+    }
+    soffice.end();
+    if (read.status != SheetRead::Status::Ok)
+        read.table = CellTable();
+    return read;
+}
+
+} // namespace datasheet::import

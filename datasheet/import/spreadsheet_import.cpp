@@ -1,0 +1,89 @@
+#include "datasheet/import/spreadsheet_import.h"
+
+#include "datasheet/import/sheet_rows.h"
+
+namespace datasheet::import {
+
+QString messages::officeTimedOut(int seconds) {
+    return QStringLiteral("LibreOffice did not answer for %1 seconds and was stopped.\n\n"
+                          "The data sheet has not been changed.")
+        .arg(seconds);
+}
+
+QString messages::count(int imported) {
+    return QStringLiteral(" %1 rows successfully imported").arg(imported);
+}
+
+QStringList ImportResult::messagesToShow() const {
+    switch (outcome) {
+    case Outcome::Refused:
+        return {message};
+    case Outcome::Cancelled:
+        return {};
+    case Outcome::Imported:
+        break;
+    }
+    QStringList shown;
+    if (!columnsFound)
+        shown << QLatin1String(messages::kMissingColumns);
+    shown << messages::count(static_cast<int>(rows.size()));
+    return shown;
+}
+
+namespace {
+
+ImportResult refused(const QString& message) {
+    ImportResult result;
+    result.outcome = ImportResult::Outcome::Refused;
+    result.message = message;
+    return result;
+}
+
+ImportResult cancelled() {
+    ImportResult result;
+    result.outcome = ImportResult::Outcome::Cancelled;
+    return result;
+}
+
+} // namespace
+
+ImportResult importWorkbook(const QString& path, Route route, const ImportOptions& options) {
+    SheetRead read;
+    if (route == Route::Excel) {
+        read = readWorkbook(path, options.keepGoing);
+    } else {
+        OfficeOptions office = options.office;
+        office.keepGoing = options.keepGoing;
+        read = readThroughOffice(path, office);
+    }
+
+    using Status = SheetRead::Status;
+    switch (read.status) {
+    case Status::Ok:
+        break;
+    case Status::Cancelled:
+        return cancelled();
+    case Status::OfficeMissing:
+        return refused(QLatin1String(messages::kCalcMissing));
+    case Status::OfficeTimedOut:
+        return refused(messages::officeTimedOut(options.office.silenceLimitMs / 1000));
+    case Status::Unreadable:
+        return refused(QLatin1String(route == Route::Excel ? messages::kExcelInvalidFile
+                                                           : messages::kCalcInvalidFile));
+    }
+
+    ImportResult result;
+    result.outcome = ImportResult::Outcome::Imported;
+    const ColumnMap columns =
+        scanHeaders(read.table, route == Route::Calc ? kCalcHeaders : kAllHeaders);
+    result.columnsFound = hasTypeAndCode(columns);
+    if (!result.columnsFound)
+        return result;
+    auto rows = readRows(read.table, columns, options.keepGoing);
+    if (!rows)
+        return cancelled();
+    result.rows = std::move(*rows);
+    return result;
+}
+
+} // namespace datasheet::import
