@@ -16,6 +16,8 @@ packages=(
     dbus-daemon
     # printing: CUPS, and the cups-pdf queue the print tests send their jobs to
     libcups2-dev cups cups-client cups-bsd printer-driver-cups-pdf
+    # spreadsheet import: XLSX and ODS (zip + XML), XLS; the Calc import drives LibreOffice
+    libquazip1-qt6-dev libfreexl-dev libreoffice-calc-nogui python3-uno
     # running windows without a desktop; text fonts (Liberation stands in for Arial)
     xvfb xauth fonts-dejavu-core fonts-liberation
 )
