@@ -5,6 +5,38 @@
 
 namespace cli {
 
+namespace {
+
+// `text` on one line: line breaks and other control characters from the arguments are
+// written as escapes, so a reason can neither break its line nor steer the terminal.
+QString oneLine(const QString& text) {
+    QString line;
+    line.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\n':
+            line += QLatin1String("\\n");
+            continue;
+        case '\r':
+            line += QLatin1String("\\r");
+            continue;
+        case '\t':
+            line += QLatin1String("\\t");
+            continue;
+        }
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph) {
+            line += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+} // namespace
+
 const QList<Command>& commands() {
     static const QList<Command> table = {
         encodeCommand(),
@@ -63,12 +95,12 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
             return fail(err, c.name, wrong);
         return c.run(parser, out, err);
     }
-    err << "unknown command: " << name << " (see quillmark-cli --help)\n";
+    err << "unknown command: " << oneLine(name) << " (see quillmark-cli --help)\n";
     return 1;
 }
 
 int fail(QTextStream& err, const char* command, const QString& reason) {
-    err << command << ": " << reason << "\n";
+    err << command << ": " << oneLine(reason) << "\n";
     return 1;
 }
 

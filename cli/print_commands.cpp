@@ -16,7 +16,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 #include <cmath>
 #include <memory>
@@ -43,6 +42,8 @@ int print(const QCommandLineParser& a, QTextStream& /*out*/, QTextStream& err) {
         return fail(err, "print", t.error);
     if (a.isSet(QStringLiteral("pdf")) == a.isSet(QStringLiteral("printer")))
         return fail(err, "print", QStringLiteral("give either --pdf FILE or --printer NAME"));
+    if (a.isSet(QStringLiteral("pdf")) && a.value(QStringLiteral("pdf")).isEmpty())
+        return fail(err, "print", QStringLiteral("give the PDF file with --pdf FILE"));
     const QString reason = refusalReason(t.symbology, t.code);
     if (!reason.isEmpty())
         return fail(err, "print", reason);
@@ -62,22 +63,12 @@ int print(const QCommandLineParser& a, QTextStream& /*out*/, QTextStream& err) {
     printing::SheetRun run;
 
     if (a.isSet(QStringLiteral("pdf"))) {
-        // Through a save file: a failed run leaves an existing file as it was.
         const QString path = a.value(QStringLiteral("pdf"));
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return fail(err, "print", QStringLiteral("%1: %2").arg(path, file.errorString()));
-        {
-            QPdfWriter writer(&file);
-            writer.setTitle(QStringLiteral("Quillmark ") + t.code);
-            writer.setCreator(QStringLiteral("Quillmark"));
-            printing::preparePdf(writer, pj);
-            if (!run.printAll(writer, job))
-                return fail(err, "print",
-                            QStringLiteral("%1: the PDF could not be written").arg(path));
-        }
-        if (!file.commit())
-            return fail(err, "print", QStringLiteral("%1: %2").arg(path, file.errorString()));
+        const platform::FileWriteResult written =
+            printing::writePdfFile(path, pj, QStringLiteral("Quillmark ") + t.code,
+                                   [&](QPagedPaintDevice& pdf) { return run.printAll(pdf, job); });
+        if (!written)
+            return fail(err, "print", QStringLiteral("%1: %2").arg(path, written.errorText));
         return 0;
     }
 

@@ -3,6 +3,7 @@
 #include "platform/print_quality.h"
 #include "printing/label_grid.h"
 
+#include <QFileDevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -92,6 +93,26 @@ void preparePdf(QPdfWriter& writer, const PrintJobSettings& s) {
     writer.setResolution(kPdfResolution);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
     setPaper(writer, s);
+}
+
+platform::FileWriteResult writePdfFile(const QString& path, const PrintJobSettings& s,
+                                       const QString& title,
+                                       const std::function<bool(QPagedPaintDevice&)>& render) {
+    platform::AtomicFile file(path);
+    if (platform::FileWriteResult opened = file.open(); !opened)
+        return opened;
+    {
+        QPdfWriter writer(&file.device());
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Quillmark"));
+        preparePdf(writer, s);
+        if (!render(writer)) {
+            file.cancel();
+            return {false, QStringLiteral("the PDF could not be written"),
+                    static_cast<int>(QFileDevice::WriteError)};
+        }
+    }
+    return file.commit();
 }
 
 } // namespace printing

@@ -1,9 +1,14 @@
 #pragma once
 // Setting up a print job from the layout settings: printer, paper, orientation, quality.
 
+#include "platform/atomic_file.h"
+
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
+class QPagedPaintDevice;
 class QPdfWriter;
 class QPrinter;
 
@@ -38,6 +43,13 @@ void preparePrinter(QPrinter& printer, const PrintJobSettings& s);
 
 // The same paper and orientation for PDF output, with no margins.
 void preparePdf(QPdfWriter& writer, const PrintJobSettings& s);
+
+// Renders pages with `render` into the PDF file `path`, on the settings' paper with no
+// margins, through the atomic writer: when a page cannot be drawn or a write fails (a full
+// disk), an existing file stays exactly as it was and the result says why.
+platform::FileWriteResult writePdfFile(const QString& path, const PrintJobSettings& s,
+                                       const QString& title,
+                                       const std::function<bool(QPagedPaintDevice&)>& render);
 
 // Resolution of PDF output, dots per inch.
 inline constexpr int kPdfResolution = 1200;

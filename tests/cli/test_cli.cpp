@@ -85,6 +85,11 @@ TEST(Cli, ArgumentReasons) {
         {{"encode", "--type", "ean13", "--codes=1", "1"}, "encode: --codes takes no value\n"},
         {{"encode", "--type", "ean13", "-h", "1"}, "encode: unknown option -h\n"},
         {{"image", "--type", "ean13", "-ofile.png", "1"}, "image: unknown option -ofile.png\n"},
+        {{"print", "--type", "code128", "--pdf", "", "ABC"},
+         "print: give the PDF file with --pdf FILE\n"},
+        // Control characters typed into an argument do not break the reason's line.
+        {{"encode", "--bo\ngus\x1b[2J"}, "encode: unknown option --bo\\ngus\\u001b[2J\n"},
+        {{"fr\r\tob\u2028"}, "unknown command: fr\\r\\tob\\u2028 (see quillmark-cli --help)\n"},
         // A value may look like an option.
         {{"encode", "--type", "--codes", "1"},
          "encode: --type must be ean13, ean8, ean128 or code128\n"},

@@ -1,6 +1,7 @@
 // quillmark-cli image against a settings file of the test's own: real files read back with
 // Qt's image readers and decoded with ZXing-cpp.
 
+#include "support/full_disk.h"
 #include "support/processes.h"
 #include "symbology/render.h"
 
@@ -115,5 +116,24 @@ TEST_F(CliImage, Refusals) {
         EXPECT_TRUE(o.err.startsWith("image: ")) << o.err.toStdString();
         EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+// A full disk fails the export, whatever the format, and the image that was there stays.
+TEST_F(CliImage, FullDiskKeepsTheOldImage) {
+    testing_support::FullDisk disk;
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    const QByteArray old = "an image the user wants to keep";
+    ASSERT_TRUE(disk.put("label.img", old));
+    ASSERT_TRUE(disk.fill());
+    for (const char* format : {"png", "jpg", "bmp", "gif", "tiff"}) {
+        SCOPED_TRACE(format);
+        const CliOutcome o = run({"--type", "ean13", "--format", format, "--dpi", "300", "-o",
+                                  disk.filePath("label.img"), "400638133393"});
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_TRUE(o.err.contains("No space left on device")) << o.err.toStdString();
+        EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();
+        EXPECT_EQ(disk.unchanged("label.img", old), "");
     }
 }

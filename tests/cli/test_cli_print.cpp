@@ -1,6 +1,7 @@
 // quillmark-cli print and layout against a settings file of the test's own and real PDF
 // output.
 
+#include "support/full_disk.h"
 #include "support/processes.h"
 #include "symbology/render.h"
 
@@ -119,4 +120,26 @@ TEST_F(CliPrint, Refusals) {
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "old"); // refused runs never touch the file
+}
+
+// A full disk fails the run: the PDF that was there stays byte for byte, and the reason is
+// the system's.
+TEST_F(CliPrint, FullDiskKeepsTheOldPdf) {
+    testing_support::FullDisk disk;
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    const QString pdf = disk.filePath("sheet.pdf");
+    ASSERT_EQ(run({"print", "--type", "ean13", "--pdf", pdf, "590123412345"}).exitCode, 0);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray old = f.readAll();
+    f.close();
+    ASSERT_TRUE(disk.fill());
+
+    const CliOutcome o = run({"print", "--type", "code128", "--count", "40", "--pdf", pdf, "ABC"});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(o.err.startsWith("print: " + pdf + ": ")) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains("No space left on device")) << o.err.toStdString();
+    EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();
+    EXPECT_EQ(disk.unchanged("sheet.pdf", old), "");
 }
