@@ -1,0 +1,140 @@
+// The one file writer and links: written through as a user expects, except where another
+// user could redirect the write or the link never reaches a file.
+
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+bool link(const QString& target, const QString& path) {
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) ==
+           0;
+}
+
+QString linkTarget(const QString& path) {
+    return QFileInfo(path).symLinkTarget();
+}
+
+} // namespace
+
+// Links the user made: the write goes to the file the link names, and the link stays.
+TEST(AtomicFile, WritesThroughOrdinaryLinks) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("docs"));
+    const QString real = dir.filePath("docs/label.cba");
+    ASSERT_TRUE(put(real, "old"));
+    const struct {
+        const char* name;
+        QString target;
+    } rows[] = {
+        {"absolute", real},
+        {"relative", "docs/label.cba"},
+        {"chain", dir.filePath("absolute")}, // a link to the link above
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString path = dir.filePath(r.name);
+        ASSERT_TRUE(link(r.target, path));
+        const QByteArray bytes = QByteArray("new through ") + r.name;
+        const platform::FileWriteResult written = platform::writeFileAtomically(path, bytes);
+        ASSERT_TRUE(written.ok) << written.errorText.toStdString();
+        EXPECT_EQ(contents(real), bytes);
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+    }
+
+    // A link to a file not yet there creates that file.
+    const QString dangling = dir.filePath("dangling");
+    ASSERT_TRUE(link("docs/new.cba", dangling));
+    ASSERT_TRUE(platform::writeFileAtomically(dangling, "fresh").ok);
+    EXPECT_EQ(contents(dir.filePath("docs/new.cba")), "fresh");
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+}
+
+// A link that leads back to itself is refused and left as it was.
+TEST(AtomicFile, RefusesLinkLoops) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString self = dir.filePath("self");
+    const QString a = dir.filePath("a");
+    const QString b = dir.filePath("b");
+    ASSERT_TRUE(link(self, self));
+    ASSERT_TRUE(link(b, a));
+    ASSERT_TRUE(link("a", b));
+    for (const QString& path : {self, a, b}) {
+        SCOPED_TRACE(path.toStdString());
+        const platform::FileWriteResult written = platform::writeFileAtomically(path, "x");
+        EXPECT_FALSE(written.ok);
+        EXPECT_EQ(written.errorText, path + " is a link that never reaches a file.");
+        EXPECT_NE(written.errorNumber, 0);
+    }
+    EXPECT_EQ(linkTarget(self), self);
+    EXPECT_EQ(linkTarget(a), b);
+    EXPECT_EQ(linkTarget(b), a);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
+}
+
+// In a shared sticky folder such as /tmp, a link planted by another user is not followed
+// (the kernel's own rule for such folders), even at the end of a chain that starts
+// elsewhere; the user's own link there is.
+TEST(AtomicFile, RefusesAnotherUsersLinkInASharedFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root, as CI has";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString shared = dir.filePath("shared");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("shared"));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString victim = dir.filePath("victim.txt");
+    ASSERT_TRUE(put(victim, "precious"));
+
+    const uid_t other = 65534; // nobody
+    const QString planted = shared + "/label.png";
+    ASSERT_TRUE(link(victim, planted));
+    ASSERT_EQ(::lchown(QFile::encodeName(planted).constData(), other, other), 0);
+    const QString mine = dir.filePath("mine.png"); // an innocent link to the planted one
+    ASSERT_TRUE(link(planted, mine));
+
+    for (const QString& path : {planted, mine}) {
+        SCOPED_TRACE(path.toStdString());
+        const platform::FileWriteResult written = platform::writeFileAtomically(path, "stolen");
+        EXPECT_FALSE(written.ok);
+        EXPECT_EQ(written.errorText,
+                  path + " is a link owned by another user in a shared folder; it was not "
+                         "followed.");
+    }
+    EXPECT_EQ(contents(victim), "precious");
+    EXPECT_EQ(linkTarget(planted), victim);
+
+    // The same link owned by the user who writes is followed.
+    const QString own = shared + "/own.png";
+    ASSERT_TRUE(link(victim, own));
+    ASSERT_TRUE(platform::writeFileAtomically(own, "mine").ok);
+    EXPECT_EQ(contents(victim), "mine");
+
+    // Outside a shared folder another user's link is followed as any other.
+    const QString plain = dir.filePath("plain.png");
+    ASSERT_TRUE(link(victim, plain));
+    ASSERT_EQ(::lchown(QFile::encodeName(plain).constData(), other, other), 0);
+    ASSERT_TRUE(platform::writeFileAtomically(plain, "plain").ok);
+    EXPECT_EQ(contents(victim), "plain");
+}
