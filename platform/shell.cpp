@@ -39,6 +39,15 @@ void DesktopShell::showInFolder(const QString& filePath) {
     platform::showInFolder(filePath);
 }
 
+bool DesktopShell::startInstaller(const QString& filePath) {
+#ifdef Q_OS_WIN
+    return QProcess::startDetached(filePath, {});
+#else
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    return !xdgOpen.isEmpty() && QProcess::startDetached(xdgOpen, {filePath});
+#endif
+}
+
 bool RecordingShell::openWebPage(const QUrl& url) {
     opened.append(url.toString());
     return true;
@@ -51,6 +60,11 @@ bool RecordingShell::openMail(const QUrl& url) {
 
 void RecordingShell::showInFolder(const QString& filePath) {
     shownInFolder.append(filePath);
+}
+
+bool RecordingShell::startInstaller(const QString& filePath) {
+    installers.append(filePath);
+    return installerStarts;
 }
 
 } // namespace platform

@@ -19,6 +19,10 @@ public:
     virtual bool openMail(const QUrl& url) = 0;
     // Shows a saved file in the file manager (see platform::showInFolder).
     virtual void showInFolder(const QString& filePath) = 0;
+    // Starts a downloaded release whose signature has been checked: on Linux the desktop's
+    // package installer opens the package (xdg-open), on Windows the installer runs. False
+    // when it could not be started.
+    virtual bool startInstaller(const QString& filePath) = 0;
 };
 
 class DesktopShell final : public Shell {
@@ -26,16 +30,20 @@ public:
     bool openWebPage(const QUrl& url) override;
     bool openMail(const QUrl& url) override;
     void showInFolder(const QString& filePath) override;
+    bool startInstaller(const QString& filePath) override;
 };
 
 // Remembers the addresses instead of opening them.
 class RecordingShell final : public Shell {
 public:
-    QStringList opened;        // readable form, not percent-encoded
-    QStringList shownInFolder; // files shown in the file manager
+    QStringList opened;          // readable form, not percent-encoded
+    QStringList shownInFolder;   // files shown in the file manager
+    QStringList installers;      // installers started
+    bool installerStarts = true; // what startInstaller() answers
     bool openWebPage(const QUrl& url) override;
     bool openMail(const QUrl& url) override;
     void showInFolder(const QString& filePath) override;
+    bool startInstaller(const QString& filePath) override;
 };
 
 } // namespace platform
