@@ -70,6 +70,12 @@ public:
     // Opens the help on a topic path ("html/Tableaux.htm"), or on its contents when the
     // path is empty. Never blocks, never reports a failure.
     virtual void openHelp(const QString& topic) = 0;
+
+    // Opens a web address in the user's browser, trying the ways the main window knows;
+    // failures are silent.
+    virtual void LancerPageWeb3(const QString& address) = 0;
+    // Opens a new mail to support in the user's mail program, the program's version in it.
+    virtual void Contact() = 0;
 };
 
 } // namespace platform
