@@ -72,6 +72,8 @@ void limitField(R& r, const SettingsField& f, const QLocale& locale) {
         value = std::clamp(value, static_cast<float>(f.lo), static_cast<float>(f.hi));
     } else if (!(value > 0 && std::isfinite(value))) {
         readField(r, f, QString::fromLatin1(f.defaultText), locale);
+    } else {
+        value = std::clamp(value, static_cast<float>(f.lo), static_cast<float>(f.hi));
     }
 }
 

@@ -73,7 +73,7 @@ enum class TextForm {
 enum class Limit {
     None,     // kept as stored
     Clamp,    // clamped into [lo, hi]
-    Positive, // the default unless above 0
+    Positive, // the default unless above 0, then clamped into [lo, hi]
 };
 
 using FieldRef = std::variant<int SettingsRecord::*, float SettingsRecord::*,
@@ -146,8 +146,9 @@ inline constexpr std::array kSettingsFields = {
     detail::real(&detail::R::DECALAGE_HORIZONTAL, "DCH", TextForm::Real, "0", Limit::Clamp, -80, 80),
     detail::text(&detail::R::FONT_TITRE, "FONTT", TextForm::Text, "arial"),
     detail::text(&detail::R::FONT_COMMENTAIRE, "FONTC", TextForm::Text, "arial"),
-    detail::real(&detail::R::FONT_SIZE_TITRE, "FONTST", TextForm::Fraction, "11", Limit::Positive),
-    detail::real(&detail::R::FONT_SIZE_COMMENTAIRE, "FONTSC", TextForm::Fraction, "11", Limit::Positive),
+    // Point sizes the font chooser offers.
+    detail::real(&detail::R::FONT_SIZE_TITRE, "FONTST", TextForm::Fraction, "11", Limit::Positive, 1, 400),
+    detail::real(&detail::R::FONT_SIZE_COMMENTAIRE, "FONTSC", TextForm::Fraction, "11", Limit::Positive, 1, 400),
     detail::text(&detail::R::THEME_COULEUR, "THC", TextForm::NumberText, "0"),
     detail::boolean(&detail::R::INCHES, "INCH", "0"),
     // clang-format on

@@ -141,6 +141,15 @@ TEST_F(RecordStore, LoadRules) {
         /* 45 */ {{{"THC", "1x"}}, false, &R::THEME_COULEUR, 0, "1"},
         /* 46 */ {{{"COUC", "red"}}, false, &R::COULEUR_CODE_BARRE, 0, "red"},
         /* 47 */ {{{"FONTT", " Times, New"}}, false, &R::FONT_TITRE, 0, " Times, New"},
+        /* 48 */ {{{"FONTSC", "10000000000000000000"}}, false, &R::FONT_SIZE_COMMENTAIRE, 400},
+        /* 49 */ {{{"FONTST", "401"}}, true, &R::FONT_SIZE_TITRE, 400},
+        /* 50 */ {{{"FONTST", "0.5"}}, false, &R::FONT_SIZE_TITRE, 1},
+        // 1e40 is more than a float holds: the default.
+        /* 51 */
+        {{{"FONTSC", "10000000000000000000000000000000000000000"}},
+         false,
+         &R::FONT_SIZE_COMMENTAIRE,
+         11},
     };
     int index = 0;
     for (const Row& r : rows) {
