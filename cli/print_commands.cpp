@@ -63,6 +63,14 @@ int print(const QCommandLineParser& a, QTextStream& /*out*/, QTextStream& err) {
     printing::SheetRun run;
 
     if (a.isSet(QStringLiteral("pdf"))) {
+        // Measured on PDF output like the file's, before the file is touched.
+        QBuffer scratch;
+        scratch.open(QIODevice::WriteOnly);
+        QPdfWriter probe(&scratch);
+        printing::preparePdf(probe, pj);
+        const QString tooWide = printing::labelWidthRefusal(job, &probe);
+        if (!tooWide.isEmpty())
+            return fail(err, "print", tooWide);
         const QString path = a.value(QStringLiteral("pdf"));
         const platform::FileWriteResult written =
             printing::writePdfFile(path, pj, QStringLiteral("Quillmark ") + t.code,
@@ -78,6 +86,9 @@ int print(const QCommandLineParser& a, QTextStream& /*out*/, QTextStream& err) {
     QPrinter printer(QPrinter::HighResolution);
     printing::preparePrinter(printer, pj);
     printer.setDocName(QStringLiteral("Quillmark ") + t.code);
+    const QString tooWide = printing::labelWidthRefusal(job, &printer);
+    if (!tooWide.isEmpty())
+        return fail(err, "print", tooWide);
     if (!run.printAll(printer, job))
         return fail(err, "print",
                     QStringLiteral("the printer %1 refused the job").arg(pj.IMPRIMANTE));

@@ -3,6 +3,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace printing {
 
 LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device) {
@@ -18,6 +20,24 @@ LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device) {
                              sizeClass(job.grid.TAILLECODEBARRE).barcodePoints, job.content.glyphs);
     };
     return computeLabelGrid(in);
+}
+
+QString labelWidthRefusal(const SheetJob& job, QPaintDevice* device) {
+    const LabelGrid grid = sheetGrid(job, device);
+    const float symbolPu =
+        measureTextPu(device, job.content.fontFamily, grid.barcodePoints, job.content.glyphs);
+    // The grid spans the page; a printer prints only within its margins (device pixels to
+    // print units, hundredths of an inch).
+    const float pagePu = float(grid.pageWidthMm) * kPrintUnitsPerMm;
+    const float printablePu =
+        std::min(pagePu, float(device->width()) * 100.0f / float(device->logicalDpiX()));
+    if (symbolPu <= printablePu)
+        return {};
+    const auto cm = [](float pu) { return QString::number(pu * 2.54 / 100, 'f', 1); };
+    return QStringLiteral("The barcode of this code is %1 cm wide and does not fit the %2 cm "
+                          "printable width of the page. Use a shorter code, a smaller barcode "
+                          "size or a wider page.")
+        .arg(cm(symbolPu), cm(printablePu));
 }
 
 bool SheetRun::printPage(QPainter& painter, const SheetJob& job) {

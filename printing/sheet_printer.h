@@ -47,4 +47,9 @@ bool printPages(QPagedPaintDevice& device, const std::function<bool(QPainter&)>&
 // The grid of a page of `job` on `device`.
 LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device);
 
+// Why the labels of `job` cannot be printed on `device`, or "" when they can: a symbol
+// wider than the page's printable width would be printed with its bars off the paper (and
+// a very long code would take minutes to do it). Every print path asks before it starts.
+QString labelWidthRefusal(const SheetJob& job, QPaintDevice* device);
+
 } // namespace printing

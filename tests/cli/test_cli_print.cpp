@@ -108,6 +108,9 @@ TEST_F(CliPrint, Refusals) {
         {"print", "--type", "code128", "--count", "0", "--pdf", pdf, "ABC"},
         {"print", "--type", "code128", "--count", "10000", "--pdf", pdf, "ABC"},
         {"print", "--type", "code128", "--pdf", home.filePath("no/such/folder.pdf"), "ABC"},
+        // Bars that would run off the page, and a code that would take minutes to print.
+        {"print", "--type", "code128", "--pdf", pdf, QString(100, 'a')},
+        {"print", "--type", "code128", "--count", "9999", "--pdf", pdf, QString(100000, 'a')},
         {"layout", "--type", "ean8", "12"},
         {"layout", "--type", "ean8", "--bogus", "1234567"},
     };

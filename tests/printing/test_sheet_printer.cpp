@@ -4,16 +4,19 @@
 #include "support/processes.h"
 #include "symbology/render.h"
 
+#include "printing/print_job.h"
 #include "printing/sheet_printer.h"
 #include "symbology/encoders.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -213,4 +216,41 @@ TEST_F(SheetPrinting, SymbolsPrintAtTheirTruePointSize) {
     const double expectedPx = 95 * 0.035 * 40.0 / 72.0 * kRasterDpi;
     EXPECT_NEAR(symbolPx, expectedPx, expectedPx * 0.01);
     EXPECT_EQ(runs.size(), 59u); // 30 bars and 29 spaces
+}
+
+// A symbol wider than the printable width is refused before anything is printed, with its
+// width and the page's; the same code fits a smaller barcode size or a landscape page.
+TEST_F(SheetPrinting, LabelWidthRefusal) {
+    const struct {
+        int length; // Code 128 characters
+        int taille;
+        bool portrait;
+        const char* refusal; // "" when the labels fit
+    } rows[] = {
+        {20, 2, true, ""},
+        {100, 2, true,
+         "The barcode of this code is 26.9 cm wide and does not fit the 21.0 cm printable width "
+         "of the page. Use a shorter code, a smaller barcode size or a wider page."},
+        {100, 0, true, ""},
+        {100, 2, false, ""},
+        {100000, 4, false,
+         "The barcode of this code is 46102.6 cm wide and does not fit the 29.7 cm printable "
+         "width of the page. Use a shorter code, a smaller barcode size or a wider page."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.length);
+        SheetJob job;
+        job.content.glyphs = symbology::Code128(QString(r.length, QLatin1Char('a')));
+        job.content.fontFamily = QString::fromLatin1(symbology::kCode128FontFamily);
+        job.codeLength = r.length;
+        job.grid.TAILLECODEBARRE = r.taille;
+        job.grid.FORMAT_PORTRAIT = r.portrait;
+        PrintJobSettings settings;
+        settings.FORMAT_PORTRAIT = r.portrait;
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&sink);
+        preparePdf(writer, settings);
+        EXPECT_EQ(labelWidthRefusal(job, &writer).toStdString(), r.refusal);
+    }
 }
