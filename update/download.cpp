@@ -1,0 +1,113 @@
+#include "update/download.h"
+
+#include "platform/atomic_file.h"
+#include "update/signature.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMetaObject>
+#include <QStandardPaths>
+
+namespace update {
+
+QString downloadFolder() {
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
+           QStringLiteral("/Quillmark update");
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/quillmark/update");
+#endif
+}
+
+bool ensureDownloadFolder(const QString& folder) {
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return true;
+}
+
+Download::Download(const Site& site, const QString& folder, QObject* parent)
+    : QObject(parent), m_site(site), m_folder(folder) {}
+
+QString Download::targetPath() const {
+    return m_folder + QLatin1Char('/') + packageName();
+}
+
+void Download::start() {
+    if (m_started)
+        return;
+    m_started = true;
+    if (!m_site.usable()) {
+        const QString problem = m_site.problem;
+        QMetaObject::invokeMethod(
+            this,
+            [this, problem] {
+                end({false, {}, problem});
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // The signature first: without one the release is not worth fetching.
+    auto* fetch =
+        new Fetch(m_manager, m_site, m_site.signatureUrl(), 1024, 0, kDownloadStallMs, this);
+    connect(fetch, &Fetch::finished, this, [this, fetch](const FetchResult& r) {
+        fetch->deleteLater();
+        if (!r.ok)
+            end({false, {}, QStringLiteral("No signature: %1").arg(r.error)});
+        else if (r.data.size() != kSignatureBytes)
+            end({false, {}, QStringLiteral("The signature file is not a signature")});
+        else
+            fetchPackage(r.data);
+    });
+}
+
+void Download::fetchPackage(const QByteArray& signature) {
+    auto* fetch = new Fetch(m_manager, m_site, m_site.packageUrl(), kMaxPackageBytes, 0,
+                            kDownloadStallMs, this);
+    connect(fetch, &Fetch::progress, this, [this](qint64 received, qint64 total) {
+        if (total <= 0)
+            return;
+        const int percent = int(received * 100 / total);
+        if (percent != m_percent) {
+            m_percent = percent;
+            emit progress(percent);
+        }
+    });
+    connect(fetch, &Fetch::finished, this, [this, fetch, signature](const FetchResult& r) {
+        fetch->deleteLater();
+        if (!r.ok) {
+            end({false, {}, r.error});
+            return;
+        }
+        if (!signatureValid(r.data, signature, m_site.publicKey)) {
+            end({false, {}, QStringLiteral("The signature does not match the file")});
+            return;
+        }
+        if (!ensureDownloadFolder(m_folder)) {
+            end({false, {}, QStringLiteral("Cannot create the folder %1").arg(m_folder)});
+            return;
+        }
+        const platform::FileWriteResult written =
+            platform::writeFileAtomically(targetPath(), r.data);
+        if (!written) {
+            end({false, {}, written.errorText});
+            return;
+        }
+        if (m_percent != 100) {
+            m_percent = 100;
+            emit progress(100);
+        }
+        end({true, targetPath(), {}});
+    });
+}
+
+// A download that failed leaves no release file behind, not even an earlier one: only a
+// file that has just been checked is ever there to be started.
+void Download::end(const DownloadResult& result) {
+    if (!result.ok)
+        QFile::remove(targetPath());
+    emit finished(result);
+}
+
+} // namespace update
