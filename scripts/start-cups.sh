@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the CUPS scheduler when it is not running and makes sure the test queue exists:
-# "Quillmark-PDF", a cups-pdf queue that writes each job as a PDF into ~/PDF.
+# "Quillmark-PDF", a cups-pdf queue that writes each job as a PDF into the folder named by
+# "Out" in cups-pdf.conf (on Debian ~/PDF of the account in the password database).
 set -euo pipefail
 
 queue=Quillmark-PDF

@@ -1,5 +1,6 @@
 // Print job set-up, and a sheet sent through a real CUPS queue (cups-pdf) and read back.
 
+#include "support/cups_pdf.h"
 #include "support/processes.h"
 #include "symbology/render.h"
 
@@ -89,9 +90,9 @@ TEST(PrintJob, WithoutAPrinterTheSheetIsThatOfPdfOutput) {
 
 namespace {
 
-// Waits for cups-pdf to write the job named `title` into ~/PDF.
-QString waitForCupsPdf(const QString& title, int seconds) {
-    const QDir out(QDir::homePath() + "/PDF");
+// Waits for cups-pdf to write the job named `title` on `queue`.
+QString waitForCupsPdf(const QString& queue, const QString& title, int seconds) {
+    const QDir out(testing_support::cupsPdfOutputFolder(queue));
     QDeadlineTimer deadline(seconds * 1000);
     while (!deadline.hasExpired()) {
         const QStringList found =
@@ -135,7 +136,7 @@ TEST(PrintJob, SheetThroughCupsQueue) {
     SheetRun run;
     ASSERT_TRUE(run.printAll(printer, job));
 
-    const QString pdf = waitForCupsPdf(title, 60);
+    const QString pdf = waitForCupsPdf(s.IMPRIMANTE, title, 60);
     ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing for " << title.toStdString();
     QTemporaryDir dir;
     const std::vector<QImage> pages = testing_support::pdfPageImages(pdf, dir.path(), 200);
