@@ -1,5 +1,6 @@
 #include "settings/settings_record.h"
 
+#include "settings/dialog_rules.h"
 #include "settings/number_text.h"
 #include "settings/store_entries.h"
 
@@ -11,10 +12,6 @@ namespace settings {
 namespace {
 
 using R = SettingsRecord;
-
-constexpr double kCmPerInch = 2.54;
-constexpr double kMinPageCm = 0.5;
-constexpr double kMaxPageCm = 800;
 
 QString entryName(const SettingsField& f) {
     return QString::fromLatin1(f.entry);
@@ -28,18 +25,13 @@ bool is(const SettingsField& f, auto R::*member) {
 void readField(R& r, const SettingsField& f, const QString& text, const QLocale& locale) {
     switch (f.form) {
     case TextForm::Whole:
-        r.*std::get<int R::*>(f.field) = nearestEven(leadingNumber(text));
+        r.*std::get<int R::*>(f.field) = nearestEven(readNumber(f, text, locale));
         break;
     case TextForm::Percent:
     case TextForm::PageLength:
-        r.*std::get<float R::*>(f.field) = static_cast<float>(leadingNumber(text) / 100);
-        break;
     case TextForm::Real:
-    case TextForm::Fraction:
-        r.*std::get<float R::*>(f.field) = static_cast<float>(leadingNumber(text));
-        break;
     case TextForm::AnySeparator:
-        r.*std::get<float R::*>(f.field) = static_cast<float>(ConvertStringToDouble(text, locale));
+        r.*std::get<float R::*>(f.field) = static_cast<float>(readNumber(f, text, locale));
         break;
     case TextForm::Boolean:
         r.*std::get<bool R::*>(f.field) = text == QLatin1String("1");
@@ -84,31 +76,35 @@ void migrateRowSpacing(SettingsStore& store, const QLocale& locale) {
     if (old.isEmpty())
         return;
     const QString newName = entryName(fieldOf(&R::ESPACE_ENTRE_CADRES));
-    store.save(newName, fractionText(2 * leadingNumber(old), locale).trimmed());
+    // Written in the locale's format, so read with either separator.
+    store.save(newName, fractionText(2 * ConvertStringToDouble(old, locale), locale).trimmed());
     store.remove(oldName);
     store.sync();
 }
 
 // What the dialog's controls would hold: each keeps its value within its range.
 DialogValues withinControls(DialogValues v) {
-    v.sizeIndex = std::clamp(v.sizeIndex, 0, 4);
-    v.labelCount = std::clamp(v.labelCount, 1, 9999);
-    v.columnCount = std::clamp(v.columnCount, 1, 8);
-    v.frameWidthPercent = std::clamp(v.frameWidthPercent, 50, 250);
-    v.frameHeightPercent = std::clamp(v.frameHeightPercent, 50, 200);
-    const double unit = v.inches ? kCmPerInch : 1;
+    const auto clamp = [](int& value, const ControlRange& r) {
+        value = std::clamp(value, r.lo, r.hi);
+    };
+    clamp(v.sizeIndex, controls::kSize);
+    clamp(v.labelCount, controls::kLabelCount);
+    clamp(v.columnCount, controls::kColumns);
+    clamp(v.frameWidthPercent, controls::kFrameWidth);
+    clamp(v.frameHeightPercent, controls::kFrameHeight);
+    const LengthRange limits = pageLimits(v.inches);
     const auto page = [&](double length) {
         if (std::isnan(length))
             length = 0;
-        return std::clamp(length, kMinPageCm / unit, kMaxPageCm / unit);
+        return std::clamp(length, limits.lo, limits.hi);
     };
     v.pageHeight = page(v.pageHeight);
     v.pageWidth = page(v.pageWidth);
-    v.rowSpacing = std::clamp(v.rowSpacing, 0, 120);
-    v.titlePosition = std::clamp(v.titlePosition, 8, 40);
-    v.commentPosition = std::clamp(v.commentPosition, 0, 45);
-    v.verticalCentring = std::clamp(v.verticalCentring, -35, 35);
-    v.horizontalCentring = std::clamp(v.horizontalCentring, -40, 40);
+    clamp(v.rowSpacing, controls::kRowSpacing);
+    clamp(v.titlePosition, controls::kTitlePosition);
+    clamp(v.commentPosition, controls::kCommentPosition);
+    clamp(v.verticalCentring, controls::kVerticalCentring);
+    clamp(v.horizontalCentring, controls::kHorizontalCentring);
     return v;
 }
 
@@ -131,6 +127,18 @@ QString themeText(Theme t) {
     return QString::number(static_cast<int>(t));
 }
 
+double readNumber(const SettingsField& f, const QString& text, const QLocale& locale) {
+    switch (f.form) {
+    case TextForm::Percent:
+    case TextForm::PageLength:
+        return leadingNumber(text) / 100;
+    case TextForm::AnySeparator:
+        return ConvertStringToDouble(text, locale);
+    default:
+        return leadingNumber(text);
+    }
+}
+
 QString entryText(const SettingsRecord& r, const SettingsField& f, const QLocale& locale) {
     switch (f.form) {
     case TextForm::Whole:
@@ -141,7 +149,6 @@ QString entryText(const SettingsRecord& r, const SettingsField& f, const QLocale
         return pageText(r.*std::get<float R::*>(f.field) / (r.INCHES ? kCmPerInch : 1));
     case TextForm::Real:
         return wholeText(nearestEven(r.*std::get<float R::*>(f.field)));
-    case TextForm::Fraction:
     case TextForm::AnySeparator:
         return fractionText(r.*std::get<float R::*>(f.field), locale);
     case TextForm::Boolean:
@@ -185,8 +192,7 @@ StartupChoices Init_Reglages(SettingsRecord& r, SettingsStore& store,
     return choices;
 }
 
-void Appliquer_Changements(SettingsRecord& r, SettingsStore& store, const DialogValues& values,
-                           const QLocale& locale) {
+void applyToRecord(SettingsRecord& r, const DialogValues& values) {
     const DialogValues v = withinControls(values);
     const double unit = v.inches ? kCmPerInch : 1;
 
@@ -195,20 +201,30 @@ void Appliquer_Changements(SettingsRecord& r, SettingsStore& store, const Dialog
     r.LIMITERNBCOLONNES = QLatin1String(v.limitColumns ? "1" : "0");
     r.NBCOLONNES = v.limitColumns ? v.columnCount : kNoColumnLimit;
     r.CADRE_AUTOUR = QLatin1String(v.frame ? "1" : "0");
-    r.COEFCADREX = static_cast<float>(v.frameWidthPercent / 100.0);
-    r.COEFCADREY = static_cast<float>(v.frameHeightPercent / 100.0);
+    r.COEFCADREX = static_cast<float>(kPercentScale.toField(v.frameWidthPercent));
+    r.COEFCADREY = static_cast<float>(kPercentScale.toField(v.frameHeightPercent));
     r.FORMAT_PORTRAIT = v.portrait;
     r.INCHES = v.inches;
     r.HAUTEUR_PAGE = static_cast<float>(v.pageHeight * unit);
     r.LARGEUR_PAGE = static_cast<float>(v.pageWidth * unit);
     r.IMPRIMANTE = v.printer;
-    const int quality = v.qualityIndex - 4;
-    r.QUALITE_IMPRESSION = quality < -4 || quality > -2 ? -3 : quality;
+    // No quality chosen (or one the list cannot hold) stores the default.
+    const SettingsField& quality = fieldOf(&R::QUALITE_IMPRESSION);
+    r.QUALITE_IMPRESSION =
+        controls::kQuality.contains(v.qualityIndex)
+            ? nearestEven(kQualityScale.toField(v.qualityIndex))
+            : nearestEven(readNumber(quality, QString::fromLatin1(quality.defaultText)));
     r.ESPACE_ENTRE_CADRES = static_cast<float>(v.rowSpacing);
-    r.ESPACETITRE = static_cast<float>(v.titlePosition / 10.0);
-    r.ESPACECOMMENTAIRE = static_cast<float>(32 - v.commentPosition);
-    r.DECALAGE_VERTICAL = static_cast<float>(-2 * v.verticalCentring);
-    r.DECALAGE_HORIZONTAL = static_cast<float>(2 * v.horizontalCentring);
+    r.ESPACETITRE = static_cast<float>(kTitleScale.toField(v.titlePosition));
+    r.ESPACECOMMENTAIRE = static_cast<float>(kCommentScale.toField(v.commentPosition));
+    r.DECALAGE_VERTICAL = static_cast<float>(kVerticalScale.toField(v.verticalCentring));
+    r.DECALAGE_HORIZONTAL = static_cast<float>(kHorizontalScale.toField(v.horizontalCentring));
+}
+
+void Appliquer_Changements(SettingsRecord& r, SettingsStore& store, const DialogValues& values,
+                           const QLocale& locale) {
+    const DialogValues v = withinControls(values);
+    applyToRecord(r, v);
 
     for (const SettingsField& f : kSettingsFields) {
         if (f.form == TextForm::NumberText || (is(f, &R::NBCOLONNES) && !v.limitColumns))

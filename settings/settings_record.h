@@ -59,8 +59,8 @@ enum class TextForm {
     PageLength,     // float centimetres: entry / 100, times 2.54 when INCHES (the entry is
                     // in the dialog's unit); written as the length in that unit × 100
     Real,           // float: leading-number rule; written as a whole number
-    Fraction,       // float: leading-number rule; written in the locale's format
-    AnySeparator,   // float: ConvertStringToDouble; written in the locale's format
+    AnySeparator,   // float: ConvertStringToDouble, so a decimal comma or point written by
+                    // any locale reads back as written; written in the locale's format
     Boolean,        // bool: true when the text is exactly "1"; written "1" or "0"
     FlagIfOne,      // "1" when the text is exactly "1", else "0"
     FlagUnlessZero, // "0" when the text is exactly "0", else "1"
@@ -93,7 +93,7 @@ namespace detail {
 using R = SettingsRecord;
 constexpr bool isRealForm(TextForm f) {
     return f == TextForm::Percent || f == TextForm::PageLength || f == TextForm::Real ||
-           f == TextForm::Fraction || f == TextForm::AnySeparator;
+           f == TextForm::AnySeparator;
 }
 constexpr bool isTextForm(TextForm f) {
     return f == TextForm::FlagIfOne || f == TextForm::FlagUnlessZero || f == TextForm::Text ||
@@ -138,8 +138,8 @@ inline constexpr std::array kSettingsFields = {
     detail::text(&detail::R::COULEUR_COMMENTAIRE, "COUM", TextForm::Text, "-16777216"),
     // A quality the dialog cannot show is kept: printing passes it on as the printer's
     // resolution, and the dialog's next apply replaces it.
-    detail::whole(&detail::R::QUALITE_IMPRESSION, "QI", "-3"),
-    detail::real(&detail::R::ESPACE_ENTRE_CADRES, "ESPV-NEW", TextForm::Real, "50", Limit::Clamp, 0, 120),
+    detail::whole(&detail::R::QUALITE_IMPRESSION, "QI", "-3", Limit::None, -4, -2),
+    detail::real(&detail::R::ESPACE_ENTRE_CADRES, "ESPV-NEW", TextForm::AnySeparator, "50", Limit::Clamp, 0, 120),
     detail::real(&detail::R::ESPACETITRE, "ESPT", TextForm::AnySeparator, "1.3", Limit::Clamp, 0.8, 4.0),
     detail::real(&detail::R::ESPACECOMMENTAIRE, "ESPC", TextForm::Real, "1", Limit::Clamp, -13, 32),
     detail::real(&detail::R::DECALAGE_VERTICAL, "DCV", TextForm::Real, "0", Limit::Clamp, -70, 70),
@@ -147,8 +147,8 @@ inline constexpr std::array kSettingsFields = {
     detail::text(&detail::R::FONT_TITRE, "FONTT", TextForm::Text, "arial"),
     detail::text(&detail::R::FONT_COMMENTAIRE, "FONTC", TextForm::Text, "arial"),
     // Point sizes the font chooser offers.
-    detail::real(&detail::R::FONT_SIZE_TITRE, "FONTST", TextForm::Fraction, "11", Limit::Positive, 1, 400),
-    detail::real(&detail::R::FONT_SIZE_COMMENTAIRE, "FONTSC", TextForm::Fraction, "11", Limit::Positive, 1, 400),
+    detail::real(&detail::R::FONT_SIZE_TITRE, "FONTST", TextForm::AnySeparator, "11", Limit::Positive, 1, 400),
+    detail::real(&detail::R::FONT_SIZE_COMMENTAIRE, "FONTSC", TextForm::AnySeparator, "11", Limit::Positive, 1, 400),
     detail::text(&detail::R::THEME_COULEUR, "THC", TextForm::NumberText, "0"),
     detail::boolean(&detail::R::INCHES, "INCH", "0"),
     // clang-format on
@@ -203,11 +203,20 @@ struct DialogValues {
     int horizontalCentring = 0; // slider -40 to 40
 };
 
+// Sets the record's layout fields from the dialog's values, as the apply step does, without
+// writing the store. Values outside the controls' ranges are clamped first.
+void applyToRecord(SettingsRecord& record, const DialogValues& values);
+
 // Sets the record's layout fields from the dialog's values and writes the entry of every
 // field but the theme: "NBM" only when the columns are limited. Colours and fonts are
 // written as the record holds them. Values outside the controls' ranges are clamped first.
 void Appliquer_Changements(SettingsRecord& record, SettingsStore& store, const DialogValues& values,
                            const QLocale& locale = QLocale());
+
+// A field's entry text read as a number by the field's own rule (the leading number, or
+// either separator; percentages and page lengths divided by 100).
+double readNumber(const SettingsField& field, const QString& text,
+                  const QLocale& locale = QLocale());
 
 // The text a field's entry is written with.
 QString entryText(const SettingsRecord& record, const SettingsField& field,

@@ -105,7 +105,8 @@ TEST_F(RecordStore, LoadRules) {
         /* 9 */ {{{"ESPT", "abc"}}, false, &R::ESPACETITRE, 0.8}, // reads 0, clamped
         /* 10 */ {{{"FONTST", "11.25"}}, false, &R::FONT_SIZE_TITRE, 11.25},
         /* 11 */ {{{"FONTST", "11.25"}}, true, &R::FONT_SIZE_TITRE, 11.25},
-        /* 12 */ {{{"FONTST", "11,25"}}, true, &R::FONT_SIZE_TITRE, 11},
+        // Sizes written by a decimal-comma locale read back as written, under any locale.
+        /* 12 */ {{{"FONTST", "11,25"}}, true, &R::FONT_SIZE_TITRE, 11.25},
         /* 13 */ {{{"FONTSC", "0"}}, false, &R::FONT_SIZE_COMMENTAIRE, 11},
         /* 14 */ {{{"FONTSC", "-4"}}, false, &R::FONT_SIZE_COMMENTAIRE, 11},
         /* 15 */ {{{"LIM", "0"}, {"NBM", "5"}}, false, &R::NBCOLONNES, kNoColumnLimit},
@@ -222,9 +223,10 @@ TEST_F(RecordStore, RowSpacingMigration) {
         /* 0 */ {{{"ESPV", "25"}}, false, "50", 50},
         /* 1 */ {{{"ESPV", "30"}, {"ESPV-NEW", "80"}}, false, "60", 60}, // overwritten
         /* 2 */ {{{"ESPV", "7.25"}}, false, "14.5", 14.5},
-        /* 3 */ {{{"ESPV", "7.25"}}, true, "14,5", 14}, // as a decimal-comma locale writes it
-        /* 4 */ {{{"ESPV", "abc"}}, false, "0", 0},
-        /* 5 */ {{{"ESPV", "500"}}, false, "1000", 120},
+        /* 3 */ {{{"ESPV", "7.25"}}, true, "14,5", 14.5}, // as a decimal-comma locale writes it
+        /* 4 */ {{{"ESPV", "7,25"}}, false, "14.5", 14.5},
+        /* 5 */ {{{"ESPV", "abc"}}, false, "0", 0},
+        /* 6 */ {{{"ESPV", "500"}}, false, "1000", 120},
     };
     int index = 0;
     for (const Row& r : rows) {
@@ -297,10 +299,8 @@ TEST_F(RecordStore, ApplyWritesTheDocumentedEntries) {
 
     R reloaded = load(kComma);
     reloaded.THEME_COULEUR = record.THEME_COULEUR; // owned by the theme menu
-    // Font sizes are written in the locale's format but read by the leading-number rule:
-    // under a decimal-comma locale "11,25" comes back as 11.
-    EXPECT_EQ(reloaded.FONT_SIZE_TITRE, 11.0f);
-    reloaded.FONT_SIZE_TITRE = record.FONT_SIZE_TITRE;
+    // Font sizes are written in the locale's format and read back with either separator.
+    EXPECT_EQ(reloaded.FONT_SIZE_TITRE, 11.25f);
     // Inches become centimetres along two roads: equal to the last bit or so.
     EXPECT_FLOAT_EQ(reloaded.HAUTEUR_PAGE, record.HAUTEUR_PAGE);
     EXPECT_FLOAT_EQ(reloaded.LARGEUR_PAGE, record.LARGEUR_PAGE);
