@@ -139,4 +139,18 @@ void applyPreset(SettingsRecord& record, const Preset& preset, const RollLabel& 
     applyToRecord(record, state.values);
 }
 
+SettingsRecord recordWithPreset(const SettingsStore& store, const SettingsRecord& loaded,
+                                const Preset& preset, const QStringList& printers,
+                                const std::optional<RollLabel>& roll, const QLocale& locale) {
+    LoadOutcome shown = loadStep(store, loaded, {}, printers, true, locale);
+    if (roll) {
+        const bool inches = shown.state.values.inches;
+        shown.state.roll = {inUnit(roll->width, inches), inUnit(roll->height, inches), roll->count};
+    }
+    applyFormat(shown.state, preset.format, &preset);
+    SettingsRecord record = loaded;
+    applyToRecord(record, shown.state.values);
+    return record;
+}
+
 } // namespace settings

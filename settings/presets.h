@@ -108,4 +108,13 @@ DialogValues dialogValues(const SettingsRecord& record);
 // and count, used by the roll's preset only.
 void applyPreset(SettingsRecord& record, const Preset& preset, const RollLabel& roll = {});
 
+// The record as the settings dialog leaves it when it is shown over `store` and `loaded`
+// (the record start-up loaded), "Apply settings" is pressed with `preset`, and the dialog
+// is closed; the store is not written. `roll`, when given, is the roll's label size in
+// centimetres and its count, in place of those the dialog would show.
+SettingsRecord recordWithPreset(const SettingsStore& store, const SettingsRecord& loaded,
+                                const Preset& preset, const QStringList& printers,
+                                const std::optional<RollLabel>& roll = std::nullopt,
+                                const QLocale& locale = QLocale());
+
 } // namespace settings

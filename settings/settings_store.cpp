@@ -62,6 +62,13 @@ bool SettingsStore::contains(const QString& name) const {
     return m_settings->contains(key(name));
 }
 
+QStringList SettingsStore::names() const {
+    m_settings->beginGroup(kSection.chopped(1));
+    const QStringList names = m_settings->childKeys();
+    m_settings->endGroup();
+    return names;
+}
+
 void SettingsStore::sync() {
     m_settings->sync();
 }

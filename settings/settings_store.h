@@ -5,6 +5,7 @@
 // test can point it at a file of its own.
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -28,6 +29,8 @@ public:
     // Removes the entry (nothing happens when it does not exist).
     void remove(const QString& name);
     bool contains(const QString& name) const;
+    // The names of every entry of the section, in the store's order.
+    QStringList names() const;
     // Writes pending changes to disk.
     void sync();
 
