@@ -94,11 +94,24 @@ SheetRead outcome(SheetRead::Status status) {
     return read;
 }
 
+// The Python that can load the office's bridge: the one LibreOffice bundles beside its
+// program (its own builds), else the system's, which distributions build the bridge for
+// (a Python earlier on PATH, from a version manager say, may lack it).
+QString findPython(const QString& office) {
+    const QString bundled =
+        QFileInfo(QFileInfo(office).canonicalFilePath()).absolutePath() + QStringLiteral("/python");
+    for (const QString& candidate : {bundled, QStringLiteral("/usr/bin/python3")})
+        if (QFileInfo(candidate).isExecutable())
+            return candidate;
+    return QStandardPaths::findExecutable(QStringLiteral("python3"));
+}
+
 } // namespace
 
 SheetRead readThroughOffice(const QString& path, const OfficeOptions& options) {
+    Q_ASSERT(QCoreApplication::instance());
     const QString office = findProgram(options.program);
-    const QString python = findProgram(QStringLiteral("python3"));
+    const QString python = office.isEmpty() ? QString() : findPython(office);
     const QString script =
         options.script.isEmpty() ? platform::appFile(QLatin1String(kOfficeScript)) : options.script;
     if (office.isEmpty() || python.isEmpty() || !QFileInfo::exists(script))

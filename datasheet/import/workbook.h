@@ -55,6 +55,8 @@ inline constexpr const char* kOfficeScript = "import_calc.py";
 // A private, invisible LibreOffice is started for this one workbook (with a profile of its
 // own, so a LibreOffice the user has open is neither used nor disturbed) and always ended
 // before this returns, whatever happened. The first 1023 header cells at most are read.
+// It waits in an event loop, so it needs the application object (QCoreApplication or
+// QApplication), and the caller's windows keep being drawn meanwhile.
 SheetRead readThroughOffice(const QString& path, const OfficeOptions& options);
 
 // The date and time in Excel's serial form: days since 1899-12-30, the time of day as the

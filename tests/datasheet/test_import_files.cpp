@@ -1,0 +1,300 @@
+// Spreadsheet import on real workbooks: XLSX, ODS and XLS files written by LibreOffice
+// from small CSV texts, read by the program itself ("Import from Excel") and through a
+// headless LibreOffice ("Import from Open-Office Calc"); small hand-made XLSX parts for
+// what LibreOffice does not write; damaged files, a missing office and a hung one.
+
+#include "office_files.h"
+
+#include "datasheet/import/spreadsheet_import.h"
+
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <memory>
+
+using namespace datasheet;
+using namespace datasheet::import;
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace datasheet {
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << '{';
+    for (const Cell& c : row.cells)
+        *out << (c ? '"' + c->toStdString() + '"' : std::string("none")) << ' ';
+    *out << '}';
+}
+} // namespace datasheet
+
+namespace {
+
+// The Calc route waits for LibreOffice in an event loop, as the windows and the command
+// line do under their application object.
+class Application : public ::testing::Environment {
+public:
+    void SetUp() override { m_app = std::make_unique<QCoreApplication>(m_argc, m_argv); }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[16] = "test_import";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QCoreApplication> m_app;
+};
+[[maybe_unused]] const auto* const kApplication =
+    ::testing::AddGlobalTestEnvironment(new Application);
+
+Row row(Cell type, Cell code, Cell title = {}, Cell comment = {}, Cell number = {}) {
+    Row r;
+    r[Column::Type] = type;
+    r[Column::Code] = code;
+    r[Column::Titre] = title;
+    r[Column::Commentaire] = comment;
+    r[Column::Nombre] = number;
+    return r;
+}
+
+// A 13-digit article number, a title with a line break, a decimal, a date, a boolean, a
+// number in scientific notation, a type with spaces around it and an empty title.
+const char* kProducts = "Type,Code,Titre,Commentaire,Nombre\n"
+                        "ean13,4006381333931,\"Line one\nLine two\",12.5,3\n"
+                        " EAN 8 ,1234567,Plain,2024-01-15,0.1\n"
+                        "CODE128,ABC-123,,TRUE,1.5E+3\n"
+                        ",,,,\n"
+                        "EAN13,after the end,,,\n";
+// English headers: only Type and Code are found.
+const char* kNoCode = "Type,Title\nEAN13,x\n";
+
+// Every row of the products workbook, as the program reads it itself: numbers as Excel's
+// value in English text, so the article number keeps its 13 digits, a date is its serial
+// number and a boolean reads True (1 from an XLS file, where FreeXL sees a number).
+QList<Row> nativeRows(const QString& format) {
+    return {
+        row("EAN 13", "4006381333931", "Line one\nLine two", "12.5", "3"),
+        row("EAN 8", "1234567", "Plain", "45306", "0.1"),
+        row("CODE 128", "ABC-123", "", format == u"xls" ? "1" : "True", "1500"),
+    };
+}
+
+// The same rows through LibreOffice: each cell as Calc displays it in a fresh profile, the
+// CSV having been read under English (USA). The date keeps the ISO form Calc recognised it
+// in, the scientific number its scientific format; the boolean saved to XLS shows as 1.
+QList<Row> calcRows(const QString& format) {
+    return {
+        row("EAN 13", "4006381333931", "Line one\nLine two", "12.5", "3"),
+        row("EAN 8", "1234567", "Plain", "2024-01-15", "0.1"),
+        row("CODE 128", "ABC-123", "", format == u"xls" ? "1" : "TRUE", "1.50E+03"),
+    };
+}
+
+// A program that stands in for an office which never answers: it notes its process id and
+// sleeps.
+QString writeHungOffice(const QString& dir) {
+    const QString path = dir + QStringLiteral("/soffice");
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write(
+        QStringLiteral("#!/bin/sh\necho $$ > '%1/office.pid'\nexec sleep 300\n").arg(dir).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// The process the hung office's script noted is gone.
+bool hungOfficeEnded(const QString& dir) {
+    QFile pidFile(dir + QStringLiteral("/office.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return false;
+    const pid_t pid = static_cast<pid_t>(pidFile.readAll().trimmed().toInt());
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+const QString kScript = QStringLiteral(QUILLMARK_SOURCE_DIR "/datasheet/import/import_calc.py");
+
+// The workbooks, made once for all tests of this file (each office start takes seconds).
+class Workbooks : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = std::make_unique<QTemporaryDir>();
+        const QStringList names = {QStringLiteral("products"), QStringLiteral("nocode")};
+        const QStringList texts = {QString::fromUtf8(kProducts), QString::fromUtf8(kNoCode)};
+        for (const char* format : {"xlsx", "ods", "xls"})
+            s_made = convertCsv(names, texts, QLatin1String(format)) && s_made;
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    static bool convertCsv(const QStringList& names, const QStringList& texts,
+                           const QString& format) {
+        return testing_support::convertCsvFiles(s_dir->path(), names, texts, format);
+    }
+
+    void SetUp() override {
+        if (testing_support::officeProgram().isEmpty())
+            GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps.sh installs it)";
+        ASSERT_TRUE(s_made) << "LibreOffice did not write the test workbooks";
+    }
+
+    static QString file(const QString& name) { return s_dir->filePath(name); }
+
+    static ImportOptions officeOptions() {
+        ImportOptions options;
+        options.office.script = kScript;
+        return options;
+    }
+
+    static std::unique_ptr<QTemporaryDir> s_dir;
+    static bool s_made;
+};
+
+std::unique_ptr<QTemporaryDir> Workbooks::s_dir;
+bool Workbooks::s_made = true;
+
+} // namespace
+
+TEST_F(Workbooks, ExcelImportReadsEachFormatItself) {
+    for (const char* format : {"xlsx", "ods", "xls"}) {
+        SCOPED_TRACE(format);
+        const ImportResult result =
+            importWorkbook(file(QStringLiteral("products.") + QLatin1String(format)), Route::Excel);
+        ASSERT_EQ(result.outcome, ImportResult::Outcome::Imported) << result.message.toStdString();
+        EXPECT_TRUE(result.columnsFound);
+        EXPECT_EQ(result.rows, nativeRows(QLatin1String(format)));
+        EXPECT_EQ(result.messagesToShow(), QStringList{" 3 rows successfully imported"});
+    }
+}
+
+TEST_F(Workbooks, WithoutCodeHeaderTheSheetEmptiesAndZeroIsCounted) {
+    const ImportResult result = importWorkbook(file("nocode.xlsx"), Route::Excel);
+    ASSERT_EQ(result.outcome, ImportResult::Outcome::Imported);
+    EXPECT_FALSE(result.columnsFound);
+    EXPECT_TRUE(result.rows.isEmpty());
+    EXPECT_EQ(result.messagesToShow(),
+              (QStringList{QLatin1String(messages::kMissingColumns),
+                           QStringLiteral(" 0 rows successfully imported")}));
+}
+
+TEST_F(Workbooks, DamagedOrForeignFilesAreRefused) {
+    QFile xlsx(file("products.xlsx"));
+    ASSERT_TRUE(xlsx.open(QIODevice::ReadOnly));
+    const QByteArray bytes = xlsx.readAll();
+    QFile xls(file("products.xls"));
+    ASSERT_TRUE(xls.open(QIODevice::ReadOnly));
+    const QByteArray xlsBytes = xls.readAll();
+
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"truncated.xlsx", bytes.left(bytes.size() / 2)},
+        {"text.xlsx", "Type,Code\nEAN13,4006381333931\n"},
+        {"text.xls", "Type;Code\r\n"},
+        {"empty.xlsx", ""},
+        {"truncated.xls", xlsBytes.left(1024)},
+        {"zip-of-nothing.xlsx", QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(file(c.name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        const ImportResult result = importWorkbook(f.fileName(), Route::Excel);
+        EXPECT_EQ(result.outcome, ImportResult::Outcome::Refused);
+        EXPECT_EQ(result.message, QLatin1String(messages::kExcelInvalidFile));
+        EXPECT_EQ(result.messagesToShow(), QStringList{result.message});
+    }
+    EXPECT_EQ(importWorkbook(file("missing.xlsx"), Route::Excel).message,
+              QLatin1String(messages::kExcelInvalidFile));
+}
+
+TEST_F(Workbooks, CancelledImportGivesNothing) {
+    ImportOptions options;
+    options.keepGoing = [](int) { return false; };
+    EXPECT_EQ(importWorkbook(file("products.xlsx"), Route::Excel, options).outcome,
+              ImportResult::Outcome::Cancelled);
+}
+
+// Calc formats each cell itself: these are its displayed texts in a fresh profile under
+// the English (USA) locale the CSV was read with.
+TEST_F(Workbooks, CalcImportTakesTheDisplayedTextOfEachFormat) {
+    for (const char* format : {"xlsx", "ods", "xls"}) {
+        SCOPED_TRACE(format);
+        const ImportResult result =
+            importWorkbook(file(QStringLiteral("products.") + QLatin1String(format)), Route::Calc,
+                           officeOptions());
+        ASSERT_EQ(result.outcome, ImportResult::Outcome::Imported) << result.message.toStdString();
+        EXPECT_EQ(result.rows, calcRows(QLatin1String(format)));
+        EXPECT_EQ(result.messagesToShow(), QStringList{" 3 rows successfully imported"});
+    }
+}
+
+TEST_F(Workbooks, CalcImportRefusesWhatLibreOfficeCannotLoad) {
+    QFile xlsx(file("products.xlsx"));
+    ASSERT_TRUE(xlsx.open(QIODevice::ReadOnly));
+    QFile truncated(file("truncated-for-calc.xlsx"));
+    ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+    truncated.write(xlsx.read(3000));
+    truncated.close();
+    const ImportResult result = importWorkbook(truncated.fileName(), Route::Calc, officeOptions());
+    EXPECT_EQ(result.outcome, ImportResult::Outcome::Refused);
+    EXPECT_EQ(result.message, QLatin1String(messages::kCalcInvalidFile));
+}
+
+TEST(CalcImport, WithoutLibreOfficeItsMessageNamesWhereToGetIt) {
+    QTemporaryDir emptyPath;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", emptyPath.path().toUtf8());
+    ImportOptions options;
+    options.office.script = kScript;
+    const ImportResult result =
+        importWorkbook(QStringLiteral("/nonexistent.ods"), Route::Calc, options);
+    qputenv("PATH", path);
+    EXPECT_EQ(result.outcome, ImportResult::Outcome::Refused);
+    EXPECT_EQ(result.message, QLatin1String(messages::kCalcMissing));
+    EXPECT_TRUE(result.message.startsWith("This function requires OpenOffice Calc\n\n"));
+    EXPECT_TRUE(result.message.contains("libreoffice.org"));
+}
+
+TEST(CalcImport, AHungOfficeIsEndedAfterTheTimeLimit) {
+    QTemporaryDir dir;
+    ImportOptions options;
+    options.office.program = writeHungOffice(dir.path());
+    options.office.script = kScript;
+    options.office.silenceLimitMs = 1500;
+    const ImportResult result = importWorkbook(dir.filePath("products.ods"), Route::Calc, options);
+    EXPECT_EQ(result.outcome, ImportResult::Outcome::Refused);
+    EXPECT_EQ(result.message, messages::officeTimedOut(1));
+    EXPECT_TRUE(hungOfficeEnded(dir.path()));
+}
+
+TEST(CalcImport, CancellingWhileTheOfficeStartsEndsIt) {
+    QTemporaryDir dir;
+    ImportOptions options;
+    options.office.program = writeHungOffice(dir.path());
+    options.office.script = kScript;
+    // The user cancels once the office process is up.
+    int asked = 0;
+    options.keepGoing = [&](int rows) {
+        EXPECT_EQ(rows, 0);
+        ++asked;
+        return !QFile::exists(dir.filePath("office.pid"));
+    };
+    const ImportResult result = importWorkbook(dir.filePath("products.ods"), Route::Calc, options);
+    EXPECT_EQ(result.outcome, ImportResult::Outcome::Cancelled);
+    EXPECT_TRUE(result.messagesToShow().isEmpty());
+    EXPECT_GE(asked, 1);
+    EXPECT_TRUE(hungOfficeEnded(dir.path()));
+}

@@ -1,0 +1,182 @@
+// The header scan and row loop that both spreadsheet imports share, over tables of cell
+// texts, and the text Excel's numbers get.
+
+#include "datasheet/import/cell_table.h"
+#include "datasheet/import/sheet_rows.h"
+
+#include <gtest/gtest.h>
+
+using namespace datasheet;
+using namespace datasheet::import;
+
+namespace {
+
+// A row from its five cells in column order; std::nullopt for no value.
+Row row(Cell type, Cell code, Cell title = {}, Cell comment = {}, Cell number = {}) {
+    Row r;
+    r[Column::Type] = type;
+    r[Column::Code] = code;
+    r[Column::Titre] = title;
+    r[Column::Commentaire] = comment;
+    r[Column::Nombre] = number;
+    return r;
+}
+
+const Cell none = std::nullopt;
+
+struct Case {
+    const char* name;
+    QList<QStringList> cells;
+    int headerLimit;
+    bool columnsFound;
+    QList<Row> rows;
+};
+
+// `fillers` headers that match no field, then `last`.
+QStringList headersEndingWith(int fillers, const QString& last) {
+    QStringList headers;
+    for (int i = 0; i < fillers; ++i)
+        headers << QStringLiteral("h%1").arg(i);
+    headers << last;
+    return headers;
+}
+
+} // namespace
+
+TEST(ImportRows, HeaderScanAndRowLoop) {
+    const QStringList ean = {"EAN13", "4006381333931", "t", "c", "2"};
+    const QList<Case> cases = {
+        {"English words title, comment and number match no field",
+         {{"Type", "Code", "Title", "Comment", "Number"}, ean},
+         kAllHeaders,
+         true,
+         {row("EAN 13", "4006381333931")}},
+        {"French headers give all five fields",
+         {{"Type", "Code", "Titre", "Commentaire", "Nombre"}, ean},
+         kAllHeaders,
+         true,
+         {row("EAN 13", "4006381333931", "t", "c", "2")}},
+        {"headers are trimmed and compared in lower case",
+         {{" TYPE ", "  CODE", "TITRE  ", "CommentairE", "nOmbre"}, ean},
+         kAllHeaders,
+         true,
+         {row("EAN 13", "4006381333931", "t", "c", "2")}},
+        {"Barcode is the Code column, Sous-titre the Title column",
+         {{"Type", "Barcode", "Sous-titre"}, {"EAN8", "1234567", "sub"}},
+         kAllHeaders,
+         true,
+         {row("EAN 8", "1234567", "sub")}},
+        {"Type de code then Code article: Type from the first, Code from the second",
+         {{"Type de code", "Code article"}, {"EAN13", "123"}},
+         kAllHeaders,
+         true,
+         {row("EAN 13", "123")}},
+        {"Code article then Type de code: both fields from Type de code",
+         {{"Code article", "Type de code"}, {"123", "EAN13"}},
+         kAllHeaders,
+         true,
+         {row("EAN 13", "EAN13")}},
+        {"the scan stops at the first empty header",
+         {{"Code", "Type", "  ", "Titre"}, {"123", "ean8", "", "lost"}},
+         kAllHeaders,
+         true,
+         {row("EAN 8", "123")}},
+        {"Type spellings",
+         {{"Type", "Code"},
+          {"ean13", "1"},
+          {" EAN 13 ", "2"},
+          {"EAN13", "3"},
+          {"EAN-13", "4"},
+          {"ean 128", "5"},
+          {"Code128", "6"},
+          {"", "7"}},
+         kAllHeaders,
+         true,
+         {row("EAN 13", "1"), row("EAN 13", "2"), row("EAN 13", "3"), row(none, "4"),
+          row("EAN 128", "5"), row("CODE 128", "6"), row(none, "7")}},
+        {"cells are trimmed of spaces only, and an empty cell is an empty text",
+         {{"Type", "Code", "Titre", "Commentaire"}, {"EAN13", "  12 ", "", "two\nlines\t"}},
+         kAllHeaders,
+         true,
+         {row("EAN 13", "12", "", "two\nlines\t")}},
+        {"rows end where columns A and B are both empty, whatever the fields' columns",
+         {{"Note", "Other", "Type", "Code"},
+          {"a", "", "EAN13", "1"},
+          {"", "b", "EAN13", "2"},
+          {" ", "", "EAN13", "3"},
+          {"c", "", "EAN13", "4"}},
+         kAllHeaders,
+         true,
+         {row("EAN 13", "1"), row("EAN 13", "2")}},
+        {"no data row", {{"Type", "Code"}}, kAllHeaders, true, {}},
+        {"no Code header", {{"Type", "Titre"}, {"EAN13", "x"}}, kAllHeaders, false, {}},
+        {"no Type header", {{"Code"}, {"123"}}, kAllHeaders, false, {}},
+        {"empty header row", {{}, {"EAN13", "1"}}, kAllHeaders, false, {}},
+        {"the Calc route examines 1023 headers at most",
+         {QStringList{"Code"} + headersEndingWith(1022, "Type"),
+          QStringList{"9"} + QStringList(1022, "x") << "EAN13"},
+         kCalcHeaders,
+         false,
+         {}},
+        {"the Excel route has no such limit",
+         {QStringList{"Code"} + headersEndingWith(1022, "Type"),
+          QStringList{"9"} + QStringList(1022, "x") << "EAN13"},
+         kAllHeaders,
+         true,
+         {row("EAN 13", "9")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CellTable table = CellTable::fromRows(c.cells);
+        const ColumnMap columns = scanHeaders(table, c.headerLimit);
+        EXPECT_EQ(hasTypeAndCode(columns), c.columnsFound);
+        if (!c.columnsFound)
+            continue;
+        const auto rows = readRows(table, columns);
+        ASSERT_TRUE(rows.has_value());
+        EXPECT_EQ(*rows, c.rows);
+    }
+}
+
+TEST(ImportRows, ProgressCanStopTheLoop) {
+    QList<QStringList> cells = {{"Type", "Code"}};
+    for (int i = 0; i < 2000; ++i)
+        cells << QStringList{"EAN13", QString::number(i)};
+    const CellTable table = CellTable::fromRows(cells);
+    const ColumnMap columns = scanHeaders(table);
+
+    QList<int> asked;
+    const auto rows = readRows(table, columns, [&](int read) {
+        asked << read;
+        return true;
+    });
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_EQ(rows->size(), 2000);
+    EXPECT_EQ(asked, (QList<int>{0, 500, 1000, 1500}));
+
+    EXPECT_FALSE(readRows(table, columns, [](int read) { return read < 1000; }).has_value());
+}
+
+TEST(ImportRows, NumbersReadAsExcelWritesThemInEnglish) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {4006381333931.0, "4006381333931"},       // an article number stays whole
+        {123456789012345.0, "123456789012345"},   // fifteen digits
+        {1234567890123456.0, "1234567890123460"}, // sixteen: fifteen significant
+        {1e15, "1000000000000000"},
+        {1.5e20, "150000000000000000000"},
+        {12.5, "12.5"},
+        {0.1 + 0.2, "0.3"},
+        {-3, "-3"},
+        {-0.0, "0"},
+        {0, "0"},
+        {1e-7, "0.0000001"},
+        {0.000123456, "0.000123456"},
+        {45306.5, "45306.5"},
+        {2.0 / 3.0, "0.666666666666667"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(numberText(c.value), QString::fromLatin1(c.text)) << c.text;
+}
