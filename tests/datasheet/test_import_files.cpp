@@ -298,3 +298,167 @@ TEST(CalcImport, CancellingWhileTheOfficeStartsEndsIt) {
     EXPECT_GE(asked, 1);
     EXPECT_TRUE(hungOfficeEnded(dir.path()));
 }
+
+namespace {
+
+// A zip archive of the given parts.
+bool writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& parts) {
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    for (const auto& [name, data] : parts) {
+        QuaZipFile part(&zip);
+        if (!part.open(QIODevice::WriteOnly, QuaZipNewInfo(name)) ||
+            part.write(data) != data.size())
+            return false;
+        part.close();
+    }
+    zip.close();
+    return zip.getZipError() == 0;
+}
+
+const QByteArray kRelsNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// An XLSX whose first sheet in workbook order is a chart, then "Second" (sheet2.xml), then
+// "First" (sheet1.xml); sheet2 holds `sheet2`.
+QList<std::pair<QString, QByteArray>> xlsxParts(const QByteArray& sheet2) {
+    const QByteArray rel = "<Relationship Id=\"%1\" Type=\"" + kRelsNs + "/%2\" Target=\"%3\"/>";
+    const auto relationship = [&](const char* id, const char* type, const char* target) {
+        return QString::fromUtf8(rel).arg(id, type, target).toUtf8();
+    };
+    return {
+        {"_rels/.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+             relationship("rId1", "officeDocument", "xl/workbook.xml") + "</Relationships>"},
+        {"xl/workbook.xml",
+         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"" +
+             kRelsNs +
+             "\"><sheets><sheet name=\"Chart\" sheetId=\"3\" r:id=\"rId3\"/>"
+             "<sheet name=\"Second\" sheetId=\"2\" r:id=\"rId2\"/>"
+             "<sheet name=\"First\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+             relationship("rId1", "worksheet", "worksheets/sheet1.xml") +
+             relationship("rId2", "worksheet", "/xl/worksheets/sheet2.xml") +
+             relationship("rId3", "chartsheet", "chartsheets/sheet1.xml") +
+             relationship("rId4", "sharedStrings", "sharedStrings.xml") + "</Relationships>"},
+        {"xl/sharedStrings.xml",
+         "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+         "<si><t>Type</t></si>"
+         "<si><r><t>Ti</t></r><r><rPr><b/></rPr><t>tre</t></r><rPh><t>reading</t></rPh></si>"
+         "<si><t xml:space=\"preserve\"> ean13 </t></si>"
+         "<si><t>Wrong sheet</t></si></sst>"},
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+         "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>3</v></c></row></sheetData></worksheet>"},
+        {"xl/chartsheets/sheet1.xml", "<chartsheet/>"},
+        {"xl/worksheets/sheet2.xml", sheet2},
+    };
+}
+
+// Headers as a shared string, an inline string, rich text runs with a phonetic reading, a
+// formula's cached text; then a row of cells without references: a shared string with
+// spaces, a number in exponent form, escaped characters, an error and a boolean. Row 3 is
+// missing, so the data ends after row 2.
+const QByteArray kSheet2 =
+    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+    "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+    "<c r=\"B1\" t=\"inlineStr\"><is><t>Code</t></is></c>"
+    "<c r=\"C1\" t=\"s\"><v>1</v></c>"
+    "<c r=\"D1\" t=\"str\"><f>\"Comment\"&amp;\"aire\"</f><v>Commentaire</v></c>"
+    "<c r=\"E1\" t=\"inlineStr\"><is><r><t>Nom</t></r><r><t>bre</t></r></is></c></row>"
+    "<row r=\"2\"><c t=\"s\"><v>2</v></c><c><v>4.006381333931E12</v></c>"
+    "<c t=\"inlineStr\"><is><t>a_x000D_b _x005F_x0041_</t></is></c>"
+    "<c t=\"e\"><f>1/0</f><v>#DIV/0!</v></c><c t=\"b\"><v>0</v></c></row>"
+    "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>EAN8</t></is></c></row>"
+    "</sheetData></worksheet>";
+
+const char* kOdsNamespaces = "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                             "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
+
+// Header rows in their own element; a row repeated twice whose number shows rounded,
+// whose title uses ODF's space, tab, line-break and span elements over two paragraphs, and
+// whose comment is a percentage with a note; then a row whose A and B are merged away;
+// the sheet's empty rest as one huge repeated row; a second sheet that is not read.
+const QByteArray kOdsContent =
+    QByteArray("<office:document-content ") + kOdsNamespaces +
+    "><office:body><office:spreadsheet><table:table table:name=\"S1\">"
+    "<table:table-column table:number-columns-repeated=\"5\"/>"
+    "<table:table-header-rows><table:table-row>"
+    "<table:table-cell office:value-type=\"string\"><text:p>Type</text:p></table:table-cell>"
+    "<table:table-cell office:value-type=\"string\"><text:p>Code</text:p></table:table-cell>"
+    "<table:table-cell office:value-type=\"string\"><text:p>Titre</text:p></table:table-cell>"
+    "<table:table-cell office:value-type=\"string\"><text:p>Commentaire</text:p>"
+    "</table:table-cell></table:table-row></table:table-header-rows>"
+    "<table:table-row table:number-rows-repeated=\"2\">"
+    "<table:table-cell office:value-type=\"string\"><text:p>EAN13</text:p></table:table-cell>"
+    "<table:table-cell office:value-type=\"float\" office:value=\"4006381333931\">"
+    "<text:p>4.01E+12</text:p></table:table-cell>"
+    "<table:table-cell office:value-type=\"string\"><text:p>a<text:s text:c=\"3\"/>b<text:tab/>"
+    "c<text:line-break/>d<text:span>e</text:span></text:p><text:p>f</text:p></table:table-cell>"
+    "<table:table-cell office:value-type=\"percentage\" office:value=\"0.25\">"
+    "<office:annotation><text:p>note</text:p></office:annotation><text:p>25%</text:p>"
+    "</table:table-cell></table:table-row>"
+    "<table:table-row><table:covered-table-cell table:number-columns-repeated=\"2\"/>"
+    "<table:table-cell office:value-type=\"string\"><text:p>x</text:p></table:table-cell>"
+    "</table:table-row>"
+    "<table:table-row table:number-rows-repeated=\"1048570\">"
+    "<table:table-cell table:number-columns-repeated=\"1024\"/></table:table-row>"
+    "</table:table><table:table table:name=\"S2\"><table:table-row><table:table-cell "
+    "office:value-type=\"string\"><text:p>Wrong sheet</text:p></table:table-cell>"
+    "</table:table-row></table:table></office:spreadsheet></office:body>"
+    "</office:document-content>";
+
+} // namespace
+
+TEST(ZipWorkbook, PartsThatLibreOfficeDoesNotWrite) {
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath("hand.xlsx");
+    const QString ods = dir.filePath("hand.ods");
+    ASSERT_TRUE(writeZip(xlsx, xlsxParts(kSheet2)));
+    ASSERT_TRUE(writeZip(ods, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                               {"content.xml", kOdsContent}}));
+
+    const ImportResult fromXlsx = importWorkbook(xlsx, Route::Excel);
+    ASSERT_EQ(fromXlsx.outcome, ImportResult::Outcome::Imported) << fromXlsx.message.toStdString();
+    EXPECT_EQ(fromXlsx.rows,
+              QList<Row>{row("EAN 13", "4006381333931", "a\rb _x0041_", "#DIV/0!", "False")});
+
+    const ImportResult fromOds = importWorkbook(ods, Route::Excel);
+    ASSERT_EQ(fromOds.outcome, ImportResult::Outcome::Imported) << fromOds.message.toStdString();
+    const Row odsRow = row("EAN 13", "4006381333931", "a   b\tc\nde\nf", "0.25");
+    EXPECT_EQ(fromOds.rows, (QList<Row>{odsRow, odsRow}));
+}
+
+TEST(ZipWorkbook, DocumentTypesAndBrokenReferencesAreRefused) {
+    QByteArray withEntities = kSheet2;
+    withEntities.prepend("<!DOCTYPE worksheet [<!ENTITY a \"aaaaaaaaaa\">"
+                         "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>");
+    withEntities.replace("<v>Commentaire</v>", "<v>&b;</v>");
+    QByteArray external = kSheet2;
+    external.prepend("<!DOCTYPE worksheet [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>");
+    external.replace("<v>Commentaire</v>", "<v>&e;</v>");
+    QByteArray badString = kSheet2;
+    badString.replace("<c t=\"s\"><v>2</v></c>", "<c t=\"s\"><v>99</v></c>");
+    QByteArray badXml = kSheet2;
+    badXml.chop(20);
+
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray sheet;
+    } cases[] = {{"entities", withEntities},
+                 {"external", external},
+                 {"bad-string", badString},
+                 {"bad-xml", badXml}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QLatin1String(c.name) + ".xlsx");
+        ASSERT_TRUE(writeZip(path, xlsxParts(c.sheet)));
+        const ImportResult result = importWorkbook(path, Route::Excel);
+        EXPECT_EQ(result.outcome, ImportResult::Outcome::Refused);
+        EXPECT_EQ(result.message, QLatin1String(messages::kExcelInvalidFile));
+    }
+}
