@@ -1,8 +1,10 @@
 #include "platform/dialogs.h"
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -42,6 +44,13 @@ bool QtDialogs::question(QWidget* parent, const QString& title, const QString& t
     return box.exec() == QMessageBox::Yes;
 }
 
+bool QtDialogs::ask(QWidget* parent, const QString& title, const QString& text, MessageIcon icon,
+                    bool yesIsDefault) {
+    QMessageBox box(toQt(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 QString QtDialogs::openFile(QWidget* parent, const QString& caption, const QString& folder,
                             const QString& filter) {
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
@@ -56,6 +65,21 @@ QString QtDialogs::saveFile(QWidget* parent, const QString& caption, const QStri
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QColor> QtDialogs::chooseColour(QWidget* parent, const QColor& initial) {
+    QColorDialog dialog(initial, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
+std::optional<QFont> QtDialogs::chooseFont(QWidget* parent, const QFont& initial) {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, parent);
+    if (!ok)
+        return std::nullopt;
+    return font;
 }
 
 int QtDialogs::exec(QDialog& dialog) {
@@ -99,6 +123,14 @@ bool ScriptedDialogs::question(QWidget*, const QString& title, const QString& te
     return answer;
 }
 
+bool ScriptedDialogs::ask(QWidget* parent, const QString& title, const QString& text,
+                          MessageIcon icon, bool yesIsDefault) {
+    const bool answer = question(parent, title, text);
+    shown.back().icon = icon;
+    shown.back().yesIsDefault = yesIsDefault;
+    return answer;
+}
+
 QString ScriptedDialogs::openFile(QWidget*, const QString& caption, const QString& folder,
                                   const QString& filter) {
     shown.push_back({QStringLiteral("open"), caption, caption, MessageIcon::None, folder, filter});
@@ -120,6 +152,26 @@ QString ScriptedDialogs::saveFile(QWidget*, const QString& caption, const QStrin
     if (!file.isEmpty() && !defaultSuffix.isEmpty() && QFileInfo(file).suffix().isEmpty())
         file += QLatin1Char('.') + defaultSuffix;
     return file;
+}
+
+std::optional<QColor> ScriptedDialogs::chooseColour(QWidget*, const QColor& initial) {
+    shown.push_back({QStringLiteral("colour"), {}, {}, MessageIcon::None, {}, {}});
+    colourOpenedOn = initial;
+    if (colours.empty())
+        return std::nullopt;
+    const std::optional<QColor> colour = colours.front();
+    colours.pop_front();
+    return colour;
+}
+
+std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont& initial) {
+    shown.push_back({QStringLiteral("font"), {}, {}, MessageIcon::None, {}, {}});
+    fontOpenedOn = initial;
+    if (fonts.empty())
+        return std::nullopt;
+    const std::optional<QFont> font = fonts.front();
+    fonts.pop_front();
+    return font;
 }
 
 int ScriptedDialogs::exec(QDialog& dialog) {

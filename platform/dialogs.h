@@ -4,6 +4,8 @@
 // ScriptedDialogs that answers from a script and records what was shown, so no test ever
 // waits on a modal window.
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +13,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QDialog;
@@ -30,6 +33,14 @@ public:
                          MessageIcon icon) = 0;
     // A question with Yes (the default) and No, question icon; true for Yes.
     virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A question with Yes and No, `icon`, and Yes or No as the default button; true for
+    // Yes. An adapter that does not tell them apart asks question().
+    virtual bool ask(QWidget* parent, const QString& title, const QString& text, MessageIcon icon,
+                     bool yesIsDefault) {
+        (void)icon;
+        (void)yesIsDefault;
+        return question(parent, title, text);
+    }
     // A file to open, or "" when cancelled. `filter` is in Qt's form ("Type (*.cba)").
     virtual QString openFile(QWidget* parent, const QString& caption, const QString& folder,
                              const QString& filter) = 0;
@@ -37,6 +48,10 @@ public:
     // `defaultSuffix`; the chooser asks before replacing an existing file.
     virtual QString saveFile(QWidget* parent, const QString& caption, const QString& folder,
                              const QString& filter, const QString& defaultSuffix) = 0;
+    // The colour chooser, opened on `initial`; nothing when cancelled.
+    virtual std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial) = 0;
+    // The font chooser, opened on `initial`; nothing when cancelled.
+    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
     // Shows one of the program's own dialogs modally; its QDialog result code.
     virtual int exec(QDialog& dialog) = 0;
     // The print preview window, modal, `size` pixels large at `zoom`, without an icon:
@@ -52,10 +67,14 @@ public:
     void message(QWidget* parent, const QString& title, const QString& text,
                  MessageIcon icon) override;
     bool question(QWidget* parent, const QString& title, const QString& text) override;
+    bool ask(QWidget* parent, const QString& title, const QString& text, MessageIcon icon,
+             bool yesIsDefault) override;
     QString openFile(QWidget* parent, const QString& caption, const QString& folder,
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& folder,
                      const QString& filter, const QString& defaultSuffix) override;
+    std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial) override;
+    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
     int exec(QDialog& dialog) override;
     void preview(QWidget* parent, QPrinter& printer, QSize size, double zoom,
                  const std::function<void(QPrinter*)>& paint) override;
@@ -66,16 +85,24 @@ public:
 class ScriptedDialogs final : public Dialogs {
 public:
     struct Shown {
-        QString kind; // "message", "question", "open", "save", "dialog", "preview"
+        QString kind; // "message", "question", "open", "save", "colour", "font", "dialog",
+                      // "preview"
         QString title;
         QString text; // message or question text; the caption of a chooser
         MessageIcon icon = MessageIcon::None;
         QString folder; // choosers: the folder they started in
         QString filter;
+        bool yesIsDefault = true; // questions: the default button
     };
 
     std::deque<bool> answers;  // for question()
     std::deque<QString> files; // for openFile() and saveFile(); "" cancels
+    // For chooseColour() and chooseFont(); nothing cancels. The last chooser of each kind
+    // remembers what it opened on.
+    std::deque<std::optional<QColor>> colours;
+    std::deque<std::optional<QFont>> fonts;
+    QColor colourOpenedOn;
+    QFont fontOpenedOn;
     // For exec(): each plays the user on the dialog (sets its controls, clicks its
     // buttons) and returns the result code; with none left the dialog is rejected.
     std::deque<std::function<int(QDialog&)>> dialogs;
@@ -94,10 +121,14 @@ public:
     void message(QWidget* parent, const QString& title, const QString& text,
                  MessageIcon icon) override;
     bool question(QWidget* parent, const QString& title, const QString& text) override;
+    bool ask(QWidget* parent, const QString& title, const QString& text, MessageIcon icon,
+             bool yesIsDefault) override;
     QString openFile(QWidget* parent, const QString& caption, const QString& folder,
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& folder,
                      const QString& filter, const QString& defaultSuffix) override;
+    std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial) override;
+    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
     int exec(QDialog& dialog) override;
     void preview(QWidget* parent, QPrinter& printer, QSize size, double zoom,
                  const std::function<void(QPrinter*)>& paint) override;

@@ -248,6 +248,73 @@ int main(int argc, char* argv[]) {
                }),
           img + QStringLiteral("quillmark.png"));
 
+    // The data sheet's toolbar: rows of a grid added, copied and removed.
+    auto grid = [](QPainter& p) {
+        p.setPen(pen(kInk, 3));
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(6, 10, 62, 60));
+        for (int y = 30; y < 70; y += 20)
+            p.drawLine(QPointF(6, y), QPointF(68, y));
+        p.drawLine(QPointF(28, 10), QPointF(28, 70));
+    };
+    auto badge = [](QPainter& p, const QColor& colour) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(70, 70), 24, 24);
+        p.setPen(pen(Qt::white, 7));
+    };
+    write(icon(32,
+               [&](QPainter& p) {
+                   grid(p);
+                   badge(p, kGreen);
+                   p.drawLine(QPointF(70, 58), QPointF(70, 82));
+                   p.drawLine(QPointF(58, 70), QPointF(82, 70));
+               }),
+          img + QStringLiteral("addrow.png"));
+    write(icon(32,
+               [&](QPainter& p) {
+                   grid(p);
+                   p.setPen(pen(kInk, 3));
+                   p.setBrush(QColor(0xD6, 0xE8, 0xF7));
+                   p.drawRect(QRectF(40, 46, 50, 20));
+                   p.drawRect(QRectF(46, 72, 50, 20));
+               }),
+          img + QStringLiteral("duplicaterow.png"));
+    write(icon(32,
+               [&](QPainter& p) {
+                   grid(p);
+                   badge(p, QColor(0xC0, 0x39, 0x2B));
+                   p.drawLine(QPointF(58, 70), QPointF(82, 70));
+               }),
+          img + QStringLiteral("removerows.png"));
+    write(icon(32,
+               [&](QPainter& p) {
+                   grid(p);
+                   badge(p, QColor(0xC0, 0x39, 0x2B));
+                   p.drawLine(QPointF(61, 61), QPointF(79, 79));
+                   p.drawLine(QPointF(79, 61), QPointF(61, 79));
+               }),
+          img + QStringLiteral("removeall.png"));
+    // The code series generator: a stack of labels numbered one after the other.
+    write(icon(48,
+               [](QPainter& p) {
+                   QFont f(QStringLiteral("DejaVu Sans"));
+                   f.setPixelSize(13);
+                   f.setBold(true);
+                   for (int i = 2; i >= 0; --i) {
+                       const QRectF label(8 + i * 9, 8 + i * 15, 62, 40);
+                       p.setPen(pen(kInk, 3));
+                       p.setBrush(i == 0 ? kPaper : QColor(0xE4, 0xEC, 0xF4));
+                       p.drawRoundedRect(label, 4, 4);
+                       bars(p, label.left() + 6, label.top() + 6, 16, 0.8);
+                       p.setPen(kBlue);
+                       p.setFont(f);
+                       p.drawText(QRectF(label.left(), label.top() + 23, label.width(), 15),
+                                  Qt::AlignCenter, QStringLiteral("00%1").arg(3 - i));
+                   }
+               }),
+          img + QStringLiteral("generator.png"));
+
     // The about window: the logo (a label with its bars and the quill) and a picture of a
     // printed sheet of labels. Both are drawn on a transparent ground, three times as large
     // as shown, and scaled down smoothly.

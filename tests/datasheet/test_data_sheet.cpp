@@ -2,20 +2,17 @@
 
 #include "datasheet/data_sheet.h"
 
+#include "rows.h"
+
 #include <gtest/gtest.h>
 
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
 
 using namespace datasheet;
+using namespace testing_rows;
 
 namespace {
-
-constexpr std::nullopt_t N = std::nullopt;
-
-Row R(Cell type, Cell code, Cell title = N, Cell comment = N, Cell number = N) {
-    return Row{{type, code, title, comment, number}};
-}
 
 QStringList codes(const DataSheet& s) {
     QStringList out;

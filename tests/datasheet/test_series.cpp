@@ -4,18 +4,15 @@
 #include "datasheet/data_sheet.h"
 #include "datasheet/series.h"
 
+#include "rows.h"
+
 #include <gtest/gtest.h>
 
 using namespace datasheet;
+using namespace testing_rows;
 using namespace datasheet::series;
 
 namespace {
-
-constexpr std::nullopt_t N = std::nullopt;
-
-Row R(Cell type, Cell code, Cell title, Cell comment, Cell number) {
-    return Row{{type, code, title, comment, number}};
-}
 
 Inputs in(const char* from, const char* to, const char* prefix = "", const char* suffix = "",
           const char* type = "CODE 128", const char* copies = "1") {

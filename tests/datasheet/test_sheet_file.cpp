@@ -1,6 +1,9 @@
 // Data sheet files: small byte strings read into rows, rows written back to bytes.
 
 #include "datasheet/sheet_file.h"
+#include "symbology/symbology.h"
+
+#include "rows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +13,9 @@
 #include <QTemporaryDir>
 
 using namespace datasheet;
+using namespace testing_rows;
 
 namespace {
-
-constexpr std::nullopt_t N = std::nullopt;
-
-Row R(Cell type, Cell code, Cell title, Cell comment, Cell number) {
-    return Row{{type, code, title, comment, number}};
-}
 
 const QByteArray kHeader = "Type\r\nCode\r\nTitre\r\nCommentaire\r\nNombre\r\n\r\n\r\n\r\n\r\n";
 
@@ -164,5 +162,32 @@ TEST(SheetFile, FilesThatCannotBeReadLeaveTheSheet) {
         EXPECT_EQ(r.failure, SheetReadFailure::CannotOpen);
         EXPECT_FALSE(r.replacesRows());
         EXPECT_TRUE(r.message.contains(QDir::toNativeSeparators(path))) << r.message.toStdString();
+    }
+}
+
+// The sample sheets that ship with the program open cleanly, and every row is a code its
+// symbology takes.
+TEST(SheetFile, SampleSheets) {
+    const QDir samples(QStringLiteral(QUILLMARK_SOURCE_DIR "/resources/DataSheet"));
+    const QStringList files = samples.entryList({"*.tab"}, QDir::Files);
+    EXPECT_GE(files.size(), 2);
+    for (const QString& f : files) {
+        SCOPED_TRACE(f.toStdString());
+        const SheetReadResult r = readSheetFile(samples.filePath(f));
+        EXPECT_EQ(r.failure, SheetReadFailure::None);
+        EXPECT_FALSE(r.rows.empty());
+        for (const Row& row : r.rows) {
+            const auto s = symbology::fromSheetTag(row[Column::Type].value_or(""));
+            ASSERT_TRUE(s.has_value());
+            QString code = row[Column::Code].value_or("");
+            if (symbology::isEan(*s)) {
+                // A typed check digit is the right one.
+                const int typed = symbology::describe(*s).typedLength;
+                if (code.size() > typed)
+                    EXPECT_EQ(code.mid(typed), symbology::checkDigit(*s, code.left(typed)));
+                code = code.left(typed);
+            }
+            EXPECT_FALSE(symbology::encode(*s, code).isEmpty()) << code.toStdString();
+        }
     }
 }

@@ -1,0 +1,66 @@
+#pragma once
+// GenererSerie, the code series generator ("Code series generator"): fills the data sheet
+// with numbered codes, or numbers the titles or comments of its rows. Modal over the data
+// sheet window and kept for the whole run, so its boxes keep what was typed.
+
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace datasheet {
+class DataSheet;
+namespace series {
+struct Inputs;
+}
+} // namespace datasheet
+
+namespace platform {
+class Dialogs;
+class MainWindowLink;
+} // namespace platform
+
+class GenererSerie : public QDialog {
+    Q_OBJECT
+public:
+    // Works on `sheet`; every type chosen goes into `typeCodeCourant`, the type the data
+    // sheet gives a row added to an empty sheet.
+    GenererSerie(datasheet::DataSheet& sheet, QString& typeCodeCourant,
+                 platform::MainWindowLink& main, platform::Dialogs& dialogs,
+                 QWidget* parent = nullptr);
+
+    QComboBox* ComboType = nullptr;    // "Barcode type"
+    QSpinBox* NumericNombre = nullptr; // "Number of barcode"
+    QGroupBox* GroupBox1 = nullptr;
+    QLineEdit* TxtPrefixe = nullptr;
+    QLineEdit* TxtDe = nullptr; // From
+    QLineEdit* TxtA = nullptr;  // To
+    QLineEdit* TxtSuffixe = nullptr;
+    QPushButton* ButtonGenererCodes = nullptr;
+    QPushButton* ButtonGenererTitres = nullptr;
+    QPushButton* ButtonGenererCommentaires = nullptr;
+    QPushButton* ButtonFermer = nullptr;
+    QPushButton* ButtonAide = nullptr;
+    QLabel* PictureBox1 = nullptr;
+
+    // The first showing: the type list takes the data sheet's current type.
+    void GenererSerie_Load();
+
+    void ButtonGenererCodes_Click();
+    void ButtonGenererTitres_Click();
+    void ButtonGenererCommentaires_Click();
+
+private:
+    datasheet::series::Inputs inputs() const;
+    void numberRows(int column);
+    void tell(const QString& text);
+
+    datasheet::DataSheet& m_sheet;
+    QString& m_typeCodeCourant;
+    platform::MainWindowLink& m_main;
+    platform::Dialogs& m_dialogs;
+};

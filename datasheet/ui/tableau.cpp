@@ -1,0 +1,458 @@
+#include "datasheet/ui/tableau.h"
+
+#include "datasheet/hand_over.h"
+#include "datasheet/sheet_file.h"
+#include "datasheet/ui/generer_serie.h"
+#include "datasheet/ui/sheet_delegate.h"
+#include "platform/app_folder.h"
+#include "platform/dialogs.h"
+#include "platform/main_window_link.h"
+#include "platform/product.h"
+#include "printing/rounding.h"
+#include "settings/settings_store.h"
+#include "settings/store_entries.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <algorithm>
+#include <set>
+
+using datasheet::Column;
+using datasheet::Row;
+using printing::nearestEven;
+using settings::entries::kSheetFolder;
+
+namespace {
+
+// Window and grid geometry, in pixels of the client area.
+constexpr QSize kClientSize(872, 688);
+constexpr int kGridLeft = 10;
+constexpr int kGridTop = 118;
+// The borders the window was designed with (its outer size less its client area), so the
+// grid fills the window the same way whatever frame the desktop draws.
+constexpr QSize kDesignFrame(18, 38);
+constexpr int kNumberWidth = 100;
+constexpr int kRowHeight = 30;
+// Type : Code : Title : Comment share the width the Number column leaves.
+constexpr int kWidthRatios[] = {50, 80, 100, 100};
+
+const QColor kToolbarColour(250, 238, 197);
+
+QString title() {
+    return QString::fromLatin1(product::kMessageTitle);
+}
+
+QIcon picture(const char* name) {
+    return QIcon(platform::appFile(QStringLiteral("images/") + QLatin1String(name)));
+}
+
+} // namespace
+
+void SheetGrid::commitEdit() {
+    if (!editing())
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+Tableau::Tableau(platform::MainWindowLink& main, SettingsStore& store, platform::Dialogs& dialogs,
+                 QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
+      m_main(main), m_store(store), m_dialogs(dialogs) {
+    setObjectName(QStringLiteral("Tableau"));
+    setWindowTitle(QStringLiteral("Edit/Create Data Sheet"));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    setAutoFillBackground(true);
+    buildControls();
+    styleGrid();
+    resize(kClientSize);
+    placeControls();
+}
+
+Tableau::~Tableau() = default;
+
+void Tableau::buildControls() {
+    ToolStrip1 = new QToolBar(this);
+    ToolStrip1->setObjectName(QStringLiteral("ToolStrip1"));
+    ToolStrip1->setIconSize(QSize(25, 25));
+    ToolStrip1->setMovable(false);
+    ToolStrip1->setStyleSheet(
+        QStringLiteral("QToolBar { background: %1; border: none; }").arg(kToolbarColour.name()));
+    QStyle* st = style();
+    auto action = [this](QAction*& a, const char* name, const QIcon& icon, const char* tip) {
+        a = new QAction(icon, QString::fromLatin1(tip), this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(QString::fromLatin1(tip));
+    };
+    action(Ouvrir, "Ouvrir", st->standardIcon(QStyle::SP_DialogOpenButton), "Open");
+    action(Enregistrer, "Enregistrer", st->standardIcon(QStyle::SP_DialogSaveButton), "Save as");
+    action(AjouterLigne, "AjouterLigne", picture("addrow.png"), "Add a row");
+    action(DupliquerLigne, "DupliquerLigne", picture("duplicaterow.png"), "Duplicate the row");
+    action(SupprimerLignes, "SupprimerLignes", picture("removerows.png"), "Remove selected rows");
+    action(SupprimerTout, "SupprimerTout", picture("removeall.png"), "Remove all");
+    action(Aide, "Aide", picture("help.png"), "help");
+    action(Reglages, "Reglages", picture("settings.png"), "General Settings");
+    ToolStrip1->addAction(Ouvrir);
+    ToolStrip1->addSeparator();
+    ToolStrip1->addAction(Enregistrer);
+    ToolStrip1->addSeparator();
+    ToolStrip1->addAction(AjouterLigne);
+    ToolStrip1->addSeparator();
+    ToolStrip1->addAction(DupliquerLigne);
+    ToolStrip1->addSeparator();
+    ToolStrip1->addAction(SupprimerLignes);
+    ToolStrip1->addSeparator();
+    ToolStrip1->addAction(SupprimerTout);
+    auto* spacer = new QWidget(ToolStrip1);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ToolStrip1->addWidget(spacer);
+    ToolStrip1->addAction(Aide);
+    ToolStrip1->addAction(Reglages);
+
+    auto button = [this](QPushButton*& b, const char* name, const char* text, const char* tip) {
+        b = new QPushButton(QString::fromLatin1(text), this);
+        b->setObjectName(QString::fromLatin1(name));
+        if (tip)
+            b->setToolTip(QString::fromLatin1(tip));
+    };
+    auto imageButton = [&](QPushButton*& b, const char* name, const char* tip, const char* image,
+                           QSize size) {
+        button(b, name, "", tip);
+        b->setIcon(picture(image));
+        b->setIconSize(size);
+        b->setFlat(true);
+    };
+    imageButton(ButtonGenerer, "ButtonGenerer", "code series generator", "generator.png",
+                QSize(44, 44));
+    imageButton(Button_Import_Excel, "Button_Import_Excel", "Import from Excel", "excel.png",
+                QSize(40, 40));
+    imageButton(Button_ImportOpen_Office, "Button_ImportOpen_Office",
+                "Import from Open-Office Calc", "calc.png", QSize(40, 40));
+    // The imports are wired by whoever reads workbooks into the sheet.
+    Button_Import_Excel->setEnabled(false);
+    Button_ImportOpen_Office->setEnabled(false);
+    for (QPushButton* b : {ButtonGenerer, Button_Import_Excel, Button_ImportOpen_Office})
+        b->resize(56, 54);
+
+    button(ButtonAfficher, "ButtonAfficher", "Display the selected row on the main screen",
+           nullptr);
+    QFont buttonFont(QStringLiteral("Microsoft Sans Serif"));
+    buttonFont.setPointSizeF(9.75);
+    ButtonAfficher->setFont(buttonFont);
+    ButtonAfficher->setStyleSheet(QStringLiteral("QPushButton { background: lightgray; }"));
+    ButtonAfficher->resize(347, 30);
+    ButtonAfficher->setEnabled(false); // until the current cell first changes
+
+    DataGridViewCode = new SheetGrid(this);
+    DataGridViewCode->setObjectName(QStringLiteral("DataGridViewCode"));
+    DataGridViewCode->setModel(&m_sheet);
+    DataGridViewCode->setItemDelegate(new SheetDelegate(DataGridViewCode));
+
+    imageButton(ButtonReglagesImpression, "ButtonReglagesImpression", "printing settings",
+                "settings.png", QSize(32, 32));
+    imageButton(ButtonApercu, "ButtonApercu", "Print Preview", "preview.png", QSize(32, 32));
+    imageButton(ButtonImprimer, "ButtonImprimer", "Print", "print.png", QSize(32, 32));
+    for (QPushButton* b : {ButtonReglagesImpression, ButtonApercu, ButtonImprimer})
+        b->resize(44, 44);
+    ButtonApercu->setEnabled(false);
+    ButtonImprimer->setEnabled(false);
+    LabelNbLignes = new QLabel(this);
+    LabelNbLignes->setObjectName(QStringLiteral("LabelNbLignes"));
+    LabelNbLignes->resize(200, 20);
+    button(ButtonFermer, "ButtonFermer", "Close", nullptr);
+    ButtonFermer->resize(87, 28);
+
+    connect(Ouvrir, &QAction::triggered, this, &Tableau::Ouvrir_Click);
+    connect(Enregistrer, &QAction::triggered, this, &Tableau::Enregistrer_Click);
+    connect(AjouterLigne, &QAction::triggered, this, &Tableau::AjouterLigne_Click);
+    connect(DupliquerLigne, &QAction::triggered, this, &Tableau::DupliquerLigne_Click);
+    connect(SupprimerLignes, &QAction::triggered, this, &Tableau::SupprimerLignes_Click);
+    connect(SupprimerTout, &QAction::triggered, this, &Tableau::SupprimerTout_Click);
+    connect(Aide, &QAction::triggered, this,
+            [this] { m_main.openHelp(QStringLiteral("html/Tableaux.htm")); });
+    connect(Reglages, &QAction::triggered, this, [this] { m_main.openSettings(0); });
+    connect(ButtonReglagesImpression, &QPushButton::clicked, this,
+            [this] { m_main.openSettings(1); });
+    connect(ButtonGenerer, &QPushButton::clicked, this, &Tableau::ButtonGenerer_Click);
+    connect(ButtonAfficher, &QPushButton::clicked, this, &Tableau::ButtonAfficher_Click);
+    connect(ButtonFermer, &QPushButton::clicked, this, &QWidget::hide);
+    connect(&m_sheet, &datasheet::DataSheet::rowCountChanged, this, &Tableau::updateRowCounter);
+    connect(DataGridViewCode->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { ButtonAfficher->setEnabled(true); });
+}
+
+// The grid's look: white rows alternating with green ones, pale yellow selection, grey
+// where there are no rows, rows 30 pixels high, and headers that wrap their text.
+void Tableau::styleGrid() {
+    SheetGrid* g = DataGridViewCode;
+    const QFont cellFont(QStringLiteral("Microsoft Sans Serif"), 11);
+    g->setFont(cellFont);
+    g->setAlternatingRowColors(true);
+    g->setWordWrap(false);
+    g->setTextElideMode(Qt::ElideNone);
+    g->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    g->setSelectionBehavior(QAbstractItemView::SelectItems);
+    g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                       QAbstractItemView::AnyKeyPressed);
+    QPalette p = g->palette();
+    p.setColor(QPalette::Base, QColor(220, 220, 220)); // Gainsboro, where there are no rows
+    p.setColor(QPalette::AlternateBase, QColor(196, 225, 134));
+    p.setColor(QPalette::Highlight, QColor(255, 250, 205)); // LemonChiffon
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    p.setColor(QPalette::Text, Qt::black);
+    g->setPalette(p);
+
+    QHeaderView* rows = g->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(kRowHeight);
+    rows->setMinimumSectionSize(kRowHeight);
+    rows->setFixedWidth(20);
+    QHeaderView* columns = g->horizontalHeader();
+    columns->setFont(cellFont);
+    columns->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    columns->setHighlightSections(true);
+    rows->setHighlightSections(true);
+    columns->setStyleSheet(QStringLiteral(
+        "QHeaderView::section { background: white; border: 1px solid #c0c0c0; padding: 2px; }"
+        "QHeaderView::section:checked { background: wheat; }"));
+    rows->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: white; border: 1px solid #c0c0c0; }"
+                       "QHeaderView::section:checked { background: darkgoldenrod; }"));
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setStretchLastSection(false);
+
+    // Sorting by a click on a header; no column is sorted until then.
+    columns->setSortIndicator(-1, Qt::AscendingOrder);
+    g->setSortingEnabled(true);
+    columns->setSortIndicatorShown(true);
+}
+
+// Grid width and height follow the window's size, and the controls under the grid follow
+// the grid.
+void Tableau::placeControls() {
+    ToolStrip1->setGeometry(0, 0, width(), 39);
+    ButtonGenerer->move(10, 58);
+    Button_Import_Excel->move(92, 58);
+    Button_ImportOpen_Office->move(174, 58);
+
+    const QSize outer = size() + kDesignFrame;
+    const int gridHeight = nearestEven(outer.height() - 1.9 * kGridTop);
+    const int gridWidth = nearestEven(outer.width() - 3.9 * kGridLeft);
+    DataGridViewCode->setGeometry(kGridLeft, kGridTop, std::max(gridWidth, 100),
+                                  std::max(gridHeight, 60));
+    const int gridRight = kGridLeft + DataGridViewCode->width();
+    const int below = kGridTop + DataGridViewCode->height();
+    ButtonReglagesImpression->move(10, below + 6);
+    ButtonApercu->move(94, below + 6);
+    ButtonImprimer->move(182, below + 6);
+    LabelNbLignes->move(405, below + 6);
+    ButtonFermer->move(gridRight - ButtonFermer->width(), below + 26);
+    ButtonAfficher->move(gridRight - ButtonAfficher->width(), 70);
+    fitColumns();
+}
+
+// Number keeps 100 pixels; the other four share the rest as 50 : 80 : 100 : 100.
+void Tableau::fitColumns() {
+    SheetGrid* g = DataGridViewCode;
+    const int room = g->viewport()->width() > 0
+                         ? g->width() - g->verticalHeader()->width() - 2 * g->frameWidth() -
+                               g->verticalScrollBar()->sizeHint().width()
+                         : 0;
+    const int shared = std::max(room - kNumberWidth, 4 * 20);
+    int total = 0;
+    for (int r : kWidthRatios)
+        total += r;
+    for (int c = 0; c < 4; ++c)
+        g->setColumnWidth(c, shared * kWidthRatios[c] / total);
+    g->setColumnWidth(int(Column::Nombre), kNumberWidth);
+}
+
+void Tableau::showSheet() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void Tableau::showEvent(QShowEvent* event) {
+    // Centred on the main window the first time it shows.
+    if (!m_placed) {
+        m_placed = true;
+        if (QWidget* main = m_main.mainWindow()) {
+            const QRect m = main->frameGeometry();
+            const QSize own = frameGeometry().size();
+            move(nearestEven((m.width() + 2.0 * m.left() - own.width()) / 2),
+                 nearestEven((m.height() + 2.0 * m.top() - own.height()) / 2));
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void Tableau::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && PREMIERLANCEMENT) {
+        PREMIERLANCEMENT = false;
+        TYPECODECOURANT = symbology::sheetTag(m_main.symbology());
+    }
+    QWidget::changeEvent(event);
+}
+
+void Tableau::closeEvent(QCloseEvent* event) {
+    // The close box only hides the window: its rows stay for the rest of the run.
+    event->ignore();
+    hide();
+}
+
+void Tableau::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeControls();
+}
+
+void Tableau::updateRowCounter(int count) {
+    LabelNbLignes->setText(QString::number(count) + QStringLiteral(" row(s)"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Row commands
+
+void Tableau::AjouterLigne_Click() {
+    commitEdit();
+    SheetGrid* g = DataGridViewCode;
+    if (m_sheet.empty()) {
+        Row row;
+        row[Column::Type] = TYPECODECOURANT;
+        m_sheet.appendRow(std::move(row));
+        return;
+    }
+    const int last = m_sheet.size() - 1;
+    g->setCurrentIndex(m_sheet.index(last, 0));
+    Row row;
+    row[Column::Type] = m_sheet.cell(last, Column::Type);
+    const int added = m_sheet.appendRow(std::move(row));
+    const QModelIndex type = m_sheet.index(added, int(Column::Type));
+    g->selectionModel()->setCurrentIndex(type, QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
+    g->scrollTo(type);
+    g->edit(type);
+}
+
+void Tableau::DupliquerLigne_Click() {
+    commitEdit();
+    const QModelIndex current = DataGridViewCode->currentIndex();
+    if (m_sheet.empty() || !current.isValid())
+        return;
+    const int added = m_sheet.appendRow(m_sheet.row(current.row()));
+    const QModelIndex first = m_sheet.index(added, 0);
+    DataGridViewCode->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
+                                                                   QItemSelectionModel::Rows);
+    DataGridViewCode->scrollTo(first);
+}
+
+void Tableau::SupprimerLignes_Click() {
+    if (m_sheet.empty())
+        return;
+    commitEdit();
+    // Every row with at least one selected cell counts as selected as a whole.
+    std::set<int> selected;
+    for (const QItemSelectionRange& range : DataGridViewCode->selectionModel()->selection()) {
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            selected.insert(r);
+    }
+    const int n = int(selected.size());
+    if (n < 2) {
+        const QModelIndex current = DataGridViewCode->currentIndex();
+        if (m_dialogs.ask(this, QStringLiteral("Confirmation"),
+                          QStringLiteral("Delete the selected row ?"), platform::MessageIcon::None,
+                          true) &&
+            current.isValid())
+            m_sheet.removeRows({current.row()});
+        return;
+    }
+    if (m_dialogs.ask(this, QStringLiteral("Confirmation"),
+                      QStringLiteral("Delete the %1 selected rows ?").arg(n),
+                      platform::MessageIcon::Error, true))
+        m_sheet.removeRows(std::vector<int>(selected.begin(), selected.end()));
+}
+
+void Tableau::SupprimerTout_Click() {
+    commitEdit();
+    if (!m_sheet.empty() &&
+        !m_dialogs.ask(this, QStringLiteral("Confirmation"),
+                       QStringLiteral("Are you sure you want to delete ALL THE DATA?"),
+                       platform::MessageIcon::Question, false))
+        return;
+    m_sheet.clear();
+}
+
+void Tableau::ButtonAfficher_Click() {
+    commitEdit();
+    const QModelIndex current = DataGridViewCode->currentIndex();
+    if (m_sheet.empty() || !current.isValid())
+        return;
+    datasheet::handOver(m_sheet.row(current.row()), m_main);
+}
+
+void Tableau::ButtonGenerer_Click() {
+    if (!m_generator) {
+        m_generator =
+            std::make_unique<GenererSerie>(m_sheet, TYPECODECOURANT, m_main, m_dialogs, this);
+        m_generator->GenererSerie_Load();
+    }
+    // Centred on this window.
+    const QRect own = frameGeometry();
+    m_generator->move(own.center() - QPoint(m_generator->width() / 2, m_generator->height() / 2));
+    m_dialogs.exec(*m_generator);
+}
+
+// ---------------------------------------------------------------------------------------
+// Data sheet files
+
+void Tableau::Ouvrir_Click() {
+    const QString path = m_dialogs.openFile(this, QStringLiteral("Open data sheet"),
+                                            settings::read(m_store, kSheetFolder),
+                                            QStringLiteral("DataSheet (*.tab)"));
+    if (path.isEmpty())
+        return;
+    settings::write(m_store, kSheetFolder, QFileInfo(path).absolutePath());
+    OpenFileChrono(path);
+}
+
+void Tableau::OpenFileChrono(const QString& path) {
+    commitEdit();
+    datasheet::SheetReadResult read = datasheet::readSheetFile(path);
+    if (read.replacesRows())
+        m_sheet.replaceRows(std::move(read.rows));
+    if (read.failure != datasheet::SheetReadFailure::None)
+        m_dialogs.message(this, title(), read.message, platform::MessageIcon::None);
+}
+
+void Tableau::Enregistrer_Click() {
+    if (m_sheet.empty()) {
+        m_dialogs.message(this, title(), QStringLiteral("No data to save"),
+                          platform::MessageIcon::Information);
+        return;
+    }
+    const QString path =
+        m_dialogs.saveFile(this, QStringLiteral("Save as"), settings::read(m_store, kSheetFolder),
+                           QStringLiteral("Table (*.tab)"), QStringLiteral("tab"));
+    if (path.isEmpty())
+        return;
+    commitEdit();
+    settings::write(m_store, kSheetFolder, QFileInfo(path).absolutePath());
+    const platform::FileWriteResult written = datasheet::writeSheetFile(path, m_sheet.rows());
+    if (!written)
+        m_dialogs.message(this, title(), written.errorText, platform::MessageIcon::None);
+}

@@ -1,0 +1,116 @@
+#pragma once
+// Tableau, the data sheet window ("Edit/Create Data Sheet"): a grid of rows, each a
+// symbology, a code, a title, a comment and a number of labels. The main window creates the
+// one data sheet window with itself and shows it without blocking; closing only hides it,
+// so the rows stay for the whole run. The window drives the main window through
+// platform::MainWindowLink and never sees its controls.
+
+#include "datasheet/data_sheet.h"
+
+#include <QTableView>
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QToolBar;
+class SettingsStore;
+class GenererSerie;
+
+namespace platform {
+class Dialogs;
+class MainWindowLink;
+} // namespace platform
+
+// The grid: a table view that can commit the edit in progress on request.
+class SheetGrid : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+
+    // Writes the open editor's text into its cell and closes the editor.
+    void commitEdit();
+    // The grid is editing a cell.
+    bool editing() const { return state() == QAbstractItemView::EditingState; }
+};
+
+class Tableau : public QWidget {
+    Q_OBJECT
+public:
+    // `main` is the main window, which outlives this window; `store` keeps the data sheet
+    // folder; `dialogs` shows every message, question and file chooser.
+    Tableau(platform::MainWindowLink& main, SettingsStore& store, platform::Dialogs& dialogs,
+            QWidget* parent = nullptr);
+    ~Tableau() override;
+
+    // --- The rows, for whoever fills or reads the sheet (generator, imports, printing) ---
+    datasheet::DataSheet& sheet() { return m_sheet; }
+    // Commits the cell edit in progress, if any.
+    void commitEdit() { DataGridViewCode->commitEdit(); }
+
+    // Shows the window without blocking the main window and brings it to the front.
+    void showSheet();
+
+    // --- Window state ---
+    QString TYPECODECOURANT;      // Type of a row added to an empty sheet
+    bool PREMIERLANCEMENT = true; // the window has not been active yet
+
+    // --- Controls ---
+    QToolBar* ToolStrip1 = nullptr;
+    QAction* Ouvrir = nullptr;
+    QAction* Enregistrer = nullptr;
+    QAction* AjouterLigne = nullptr;
+    QAction* DupliquerLigne = nullptr;
+    QAction* SupprimerLignes = nullptr;
+    QAction* SupprimerTout = nullptr;
+    QAction* Aide = nullptr;
+    QAction* Reglages = nullptr;
+
+    QPushButton* ButtonGenerer = nullptr;
+    QPushButton* Button_Import_Excel = nullptr;
+    QPushButton* Button_ImportOpen_Office = nullptr;
+    QPushButton* ButtonAfficher = nullptr; // hand the current row to the main window
+    SheetGrid* DataGridViewCode = nullptr;
+    QPushButton* ButtonReglagesImpression = nullptr;
+    QPushButton* ButtonApercu = nullptr;
+    QPushButton* ButtonImprimer = nullptr;
+    QLabel* LabelNbLignes = nullptr; // row counter
+    QPushButton* ButtonFermer = nullptr;
+
+    // The series generator, once it has been opened.
+    GenererSerie* generator() const { return m_generator.get(); }
+
+    // --- Commands ---
+    void Ouvrir_Click();
+    // Loads a data sheet file, replacing every row.
+    void OpenFileChrono(const QString& path);
+    void Enregistrer_Click();
+    void AjouterLigne_Click();
+    void DupliquerLigne_Click();
+    void SupprimerLignes_Click();
+    void SupprimerTout_Click();
+    void ButtonAfficher_Click();
+    void ButtonGenerer_Click();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void styleGrid();
+    void placeControls();
+    void fitColumns();
+    void updateRowCounter(int count);
+
+    platform::MainWindowLink& m_main;
+    SettingsStore& m_store;
+    platform::Dialogs& m_dialogs;
+    datasheet::DataSheet m_sheet;
+    std::unique_ptr<GenererSerie> m_generator;
+    bool m_placed = false;
+};

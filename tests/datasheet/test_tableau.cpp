@@ -1,0 +1,298 @@
+// The data sheet window driven offscreen as a user drives it: clicks on its toolbar and
+// grid, keys to the widget that has the focus, scripted answers to its questions and file
+// choosers, over a real main window and a real settings file.
+
+#include "app/main_window_fixture.h"
+
+#include "datasheet/ui/generer_serie.h"
+#include "datasheet/ui/tableau.h"
+#include "settings/store_entries.h"
+
+#include "rows.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+
+using datasheet::Cell;
+using datasheet::Column;
+using datasheet::Row;
+using Symbology = symbology::Symbology;
+using namespace testing_rows;
+
+class TableauTest : public MainWindowTest {
+protected:
+    // The main window with `s` ticked, and the data sheet shown and active.
+    Tableau& open(Symbology s = Symbology::Ean13) {
+        Form1& main = start();
+        main.selectSymbology(s);
+        sheetWindow = std::make_unique<Tableau>(main, *store, dialogs, &main);
+        sheetWindow->showSheet();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return sheetWindow->isActiveWindow(); }));
+        return *sheetWindow;
+    }
+
+    void TearDown() override {
+        sheetWindow.reset();
+        MainWindowTest::TearDown();
+    }
+
+    void click(QAction* action) {
+        QWidget* button = sheetWindow->ToolStrip1->widgetForAction(action);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // Clicks a cell of the grid, with `modifiers` held.
+    void clickCell(int row, Column column, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        SheetGrid* g = sheetWindow->DataGridViewCode;
+        const QModelIndex i = g->model()->index(row, int(column));
+        g->scrollTo(i);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, modifiers, g->visualRect(i).center());
+    }
+
+    // Types into whatever has the focus, then Enter.
+    void typeIntoFocus(const QString& text) {
+        for (QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
+    datasheet::DataSheet& sheet() { return sheetWindow->sheet(); }
+    QString counter() const { return sheetWindow->LabelNbLignes->text(); }
+    int currentRow() const { return sheetWindow->DataGridViewCode->currentIndex().row(); }
+
+    std::unique_ptr<Tableau> sheetWindow;
+};
+
+// The type of a row added to an empty sheet is the main window's symbology when the sheet
+// first became active; later a new row takes the last row's type and opens it for editing.
+TEST_F(TableauTest, AddARow) {
+    Tableau& t = open(Symbology::Ean8);
+    EXPECT_EQ(counter(), ""); // never had a row
+    window->selectSymbology(Symbology::Code128);
+    click(t.AjouterLigne);
+    ASSERT_EQ(sheet().size(), 1);
+    EXPECT_EQ(sheet().row(0), R("EAN 8", N));
+    EXPECT_FALSE(t.DataGridViewCode->editing());
+    EXPECT_EQ(counter(), "1 row(s)");
+
+    clickCell(0, Column::Code);
+    qDebug() << "focus" << QApplication::focusWidget() << t.TYPECODECOURANT << t.PREMIERLANCEMENT
+             << QApplication::activeWindow();
+    typeIntoFocus("1234567");
+    sheet().setCell(0, Column::Type, QString("CODE 128"));
+    click(t.AjouterLigne);
+    ASSERT_EQ(sheet().size(), 2);
+    EXPECT_EQ(sheet().row(1), R("CODE 128", N));
+    EXPECT_EQ(sheet().row(0), R("CODE 128", "1234567"));
+    EXPECT_TRUE(t.DataGridViewCode->editing());
+    EXPECT_EQ(t.DataGridViewCode->currentIndex(), sheet().index(1, int(Column::Type)));
+    EXPECT_EQ(counter(), "2 row(s)");
+}
+
+TEST_F(TableauTest, DuplicateAndRemoveRows) {
+    Tableau& t = open();
+    sheet().replaceRows({R("EAN 13", "1"), R("EAN 13", "2", "two"), R("EAN 8", "3"),
+                         R("EAN 8", "4"), R("EAN 8", "5")});
+    clickCell(1, Column::Titre);
+    click(t.DupliquerLigne);
+    ASSERT_EQ(sheet().size(), 6);
+    EXPECT_EQ(sheet().row(5), sheet().row(1));
+    EXPECT_EQ(t.DataGridViewCode->currentIndex(), sheet().index(5, 0));
+
+    // Cells in rows 1 and 3 selected: both rows go, after the question for two rows.
+    clickCell(0, Column::Code);
+    clickCell(2, Column::Nombre, Qt::ControlModifier);
+    dialogs.answers = {true};
+    click(t.SupprimerLignes);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().text, "Delete the 2 selected rows ?");
+    EXPECT_EQ(dialogs.shown.back().title, "Confirmation");
+    EXPECT_EQ(dialogs.shown.back().icon, platform::MessageIcon::Error);
+    EXPECT_EQ(sheet().rows(), (std::vector<Row>{R("EAN 13", "2", "two"), R("EAN 8", "4"),
+                                                R("EAN 8", "5"), R("EAN 13", "2", "two")}));
+
+    // One row: its own question; No keeps it, Yes removes the row of the current cell.
+    clickCell(1, Column::Code);
+    dialogs.answers = {false, true};
+    click(t.SupprimerLignes);
+    EXPECT_EQ(sheet().size(), 4);
+    click(t.SupprimerLignes);
+    EXPECT_EQ(dialogs.shown.back().text, "Delete the selected row ?");
+    EXPECT_EQ(dialogs.shown.back().icon, platform::MessageIcon::None);
+    EXPECT_EQ(sheet().rows(), (std::vector<Row>{R("EAN 13", "2", "two"), R("EAN 8", "5"),
+                                                R("EAN 13", "2", "two")}));
+    EXPECT_EQ(counter(), "3 row(s)");
+
+    // Remove all asks with No as the default button; the counter then reads 0.
+    dialogs.answers = {false, true};
+    click(t.SupprimerTout);
+    EXPECT_EQ(sheet().size(), 3);
+    EXPECT_EQ(dialogs.shown.back().text, "Are you sure you want to delete ALL THE DATA?");
+    EXPECT_EQ(dialogs.shown.back().icon, platform::MessageIcon::Question);
+    EXPECT_FALSE(dialogs.shown.back().yesIsDefault);
+    click(t.SupprimerTout);
+    EXPECT_TRUE(sheet().empty());
+    EXPECT_EQ(counter(), "0 row(s)");
+    // Nothing to ask about on an empty sheet, and nothing for the row commands to do.
+    const size_t asked = dialogs.shown.size();
+    click(t.SupprimerTout);
+    click(t.SupprimerLignes);
+    click(t.DupliquerLigne);
+    EXPECT_EQ(dialogs.shown.size(), asked);
+    EXPECT_TRUE(sheet().empty());
+}
+
+// Closing only hides: rows, current row and sort order are all there when it shows again.
+TEST_F(TableauTest, HideAndShowKeepTheSheet) {
+    Tableau& t = open();
+    sheet().replaceRows({R("EAN 13", "b"), R("EAN 13", "c"), R("EAN 13", "a")});
+    QHeaderView* header = t.DataGridViewCode->horizontalHeader();
+    const int x = header->sectionViewportPosition(int(Column::Code)) + 5;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+    EXPECT_EQ(*sheet().cell(0, Column::Code), "c"); // descending after the second click
+    clickCell(1, Column::Titre);
+
+    t.close(); // the close box
+    EXPECT_FALSE(t.isVisible());
+    click(t.ButtonFermer); // already hidden: nothing breaks
+    t.showSheet();
+    EXPECT_TRUE(t.isVisible());
+    EXPECT_EQ(sheet().size(), 3);
+    EXPECT_EQ(*sheet().cell(0, Column::Code), "c");
+    EXPECT_EQ(currentRow(), 1);
+    EXPECT_EQ(header->sortIndicatorSection(), int(Column::Code));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(TableauTest, OpenAndSaveFiles) {
+    Tableau& t = open();
+    const QString folder = dir.filePath("sheets");
+    QDir().mkpath(folder);
+    const QString path = folder + "/shelf.tab";
+
+    click(t.Enregistrer);
+    EXPECT_EQ(dialogs.messages().value(0), "No data to save");
+
+    sheet().replaceRows({R("EAN 13", "590123412345", "Jam", N, "3"), R("CODE 128", N)});
+    // A cell edit in progress is saved too.
+    clickCell(1, Column::Code);
+    for (QChar c : QString("AB12"))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    dialogs.files = {"", folder + "/shelf"}; // cancelled, then a name without extension
+    click(t.Enregistrer);
+    EXPECT_FALSE(QFile::exists(path));
+    click(t.Enregistrer);
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(settings::read(*store, settings::entries::kSheetFolder), folder);
+    EXPECT_EQ(dialogs.shown.back().filter, "Table (*.tab)");
+
+    // Opening replaces the rows; the rows written come back with empty texts for no value.
+    sheet().replaceRows({R("EAN 8", "1")});
+    dialogs.files = {"", path};
+    click(t.Ouvrir);
+    EXPECT_EQ(sheet().size(), 1);
+    click(t.Ouvrir);
+    EXPECT_EQ(dialogs.shown.back().title, "Open data sheet");
+    EXPECT_EQ(dialogs.shown.back().folder, folder);
+    EXPECT_EQ(sheet().rows(), (std::vector<Row>{R("EAN 13", "590123412345", "Jam", "", "3"),
+                                                R("CODE 128", "AB12", "", "", "")}));
+    EXPECT_EQ(counter(), "2 row(s)");
+
+    // A file that names no column: the message, and the rows read before it.
+    QFile bad(folder + "/bad.tab");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("Kind\r\nCode\r\nTitre\r\nCommentaire\r\nNombre\r\n\r\n\r\n\r\n\r\nEAN 13\r\n");
+    bad.close();
+    t.OpenFileChrono(bad.fileName());
+    EXPECT_EQ(dialogs.messages().last(), "Column named Kind cannot be found.");
+    EXPECT_EQ(dialogs.shown.back().icon, platform::MessageIcon::None);
+    EXPECT_EQ(sheet().rows(), (std::vector<Row>{R(N, N)}));
+
+    // A file that cannot be read leaves the rows alone; a failed save says why.
+    t.OpenFileChrono(folder + "/missing.tab");
+    EXPECT_TRUE(dialogs.messages().last().contains("missing.tab"));
+    EXPECT_EQ(sheet().size(), 1);
+    dialogs.files = {dir.filePath("no/such/folder/x.tab")};
+    const qsizetype before = dialogs.messages().size();
+    click(t.Enregistrer);
+    EXPECT_EQ(dialogs.messages().size(), before + 1);
+}
+
+// The generator as the user meets it: opened from the data sheet, typed into, its answers
+// scripted; it keeps what was typed from one opening to the next.
+TEST_F(TableauTest, SeriesGenerator) {
+    Tableau& t = open(Symbology::Ean128);
+    sheet().replaceRows({R("EAN 13", "1")});
+    auto play = [this](std::function<void(GenererSerie&)> user) {
+        dialogs.dialogs.push_back([this, user](QDialog& d) {
+            auto& g = static_cast<GenererSerie&>(d);
+            g.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return g.isActiveWindow(); }));
+            user(g);
+            g.ButtonFermer->click();
+            return int(QDialog::Rejected);
+        });
+    };
+    auto typeInto = [](QWidget* box, const QString& text) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        for (QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+
+    play([&](GenererSerie& g) {
+        // The type list starts on the sheet's type.
+        EXPECT_EQ(g.ComboType->currentText(), "EAN 128");
+        g.ComboType->setCurrentIndex(g.ComboType->findText("CODE 128"));
+        typeInto(g.TxtPrefixe, "AB");
+        typeInto(g.TxtDe, "00x9-8"); // only digits are typed
+        typeInto(g.TxtA, "102");
+        g.NumericNombre->setValue(2);
+        EXPECT_EQ(g.TxtDe->text(), "0098");
+        dialogs.answers = {false, true};
+        g.ButtonGenererCodes->click(); // No: the sheet stays
+        EXPECT_EQ(sheet().rows(), (std::vector<Row>{R("EAN 13", "1")}));
+        g.ButtonGenererCodes->click();
+    });
+    click(t.ButtonGenerer);
+    EXPECT_EQ(dialogs.shown[dialogs.shown.size() - 2].text, "Do you want to delete all rows? ");
+    ASSERT_EQ(sheet().size(), 5);
+    EXPECT_EQ(sheet().row(0), R("CODE 128", "AB0098", N, N, "2"));
+    EXPECT_EQ(sheet().row(4), R("CODE 128", "AB0102", N, N, "2"));
+    EXPECT_EQ(counter(), "5 row(s)");
+
+    // Opened again it shows what was typed; titles with To left empty are refused.
+    play([&](GenererSerie& g) {
+        EXPECT_EQ(g.TxtPrefixe->text(), "AB");
+        g.TxtA->clear();
+        g.TxtDe->setText("3");
+        g.ButtonGenererTitres->click();
+        EXPECT_EQ(dialogs.messages().last(), "Value 'To' must be greater than value 'From'");
+        g.TxtDe->clear();
+        g.TxtPrefixe->setText("Shelf ");
+        // An emptied copies box is set back to 1 when codes are generated.
+        g.NumericNombre->findChild<QLineEdit*>()->clear();
+        g.TxtA->setText("2");
+        g.ButtonGenererCodes->click();
+        EXPECT_EQ(g.NumericNombre->text(), "1");
+        // The type chosen last is the type of a row added to an empty sheet.
+        g.ComboType->setCurrentIndex(g.ComboType->findText("EAN 8"));
+    });
+    dialogs.answers = {true};
+    click(t.ButtonGenerer);
+    EXPECT_EQ(sheet().rows(), (std::vector<Row>{R("CODE 128", "Shelf 0", N, N, "1"),
+                                                R("CODE 128", "Shelf 1", N, N, "1"),
+                                                R("CODE 128", "Shelf 2", N, N, "1")}));
+    dialogs.answers = {true};
+    click(t.SupprimerTout);
+    click(t.AjouterLigne);
+    EXPECT_EQ(sheet().rows(), (std::vector<Row>{R("EAN 8", N)}));
+}
