@@ -29,6 +29,30 @@ QStringList firstLineFields(const QByteArray& bytes) {
     return symbology::fromCp1252(bytes.left(end)).split(QLatin1Char('|'));
 }
 
+Opened interpret(const QStringList& fields) {
+    Opened o;
+    if (fields.isEmpty())
+        return o;
+    o.symbology = symbology::fromDocumentTag(fields[0]);
+    if (!o.symbology) {
+        o.incorrect = true;
+        return o;
+    }
+    if (fields.size() < 2)
+        return o;
+    const int digits = symbology::describe(*o.symbology).typedLength;
+    if (symbology::isEan(*o.symbology) && fields[1].size() != digits) {
+        o.incorrect = true;
+        return o;
+    }
+    o.code = fields[1];
+    if (fields.size() >= 3)
+        o.title = fields[2].left(kMaxTextLength);
+    if (fields.size() >= 4)
+        o.comment = fields[3].left(kMaxTextLength);
+    return o;
+}
+
 ReadResult read(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -2,14 +2,19 @@
 // Barcode documents (".cba"): one Windows-1252 line "TAG|code|title|comment" ended by
 // CR LF. Fields are written unchanged, without quoting or escaping.
 
+#include "printing/shown_barcode.h"
+#include "symbology/symbology.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace barcode_document {
 
 // Longest title or comment taken from a document.
-inline constexpr int kMaxTextLength = 90;
+inline constexpr int kMaxTextLength = printing::kMaxTextLength;
 
 // Only this much of a file is looked at when reading its first line, so that a huge
 // file without line ends cannot exhaust memory.
@@ -23,6 +28,19 @@ QByteArray encode(const QString& tag, const QString& code, const QString& title,
 // The fields of the first line of `bytes` (up to CR, LF or CR LF), split at every "|".
 // Empty when there is no line at all.
 QStringList firstLineFields(const QByteArray& bytes);
+
+// What opening a document does with its fields, in order: tick the symbology, or say
+// "incorrect file" (after ticking it when the tag is known), then fill the code, the title
+// and the comment that are present (the texts cut to kMaxTextLength); the barcode is made
+// once all four fields were there.
+struct Opened {
+    std::optional<symbology::Symbology> symbology;
+    bool incorrect = false;
+    std::optional<QString> code;
+    std::optional<QString> title;
+    std::optional<QString> comment;
+};
+Opened interpret(const QStringList& fields);
 
 struct ReadResult {
     bool ok = false;

@@ -17,25 +17,6 @@ bool keyAccepted(Symbology s, QChar c) {
     return s == Symbology::Ean128 && code == 207;
 }
 
-Code128Size code128Size(int glyphCount) {
-    if (glyphCount <= 11)
-        return {72, 14, 100};
-    if (glyphCount <= 14)
-        return {60, 13, 80};
-    if (glyphCount <= 18)
-        return {50, 12, 70};
-    if (glyphCount <= 25)
-        return {40, 10, 50};
-    // 26 to 100, and longer strings from documents or data sheets: the smallest row.
-    return {34, 9, 40};
-}
-
-int fittedEanSize(int reference, double measuredHeight, int areaHeight) {
-    if (!(measuredHeight > 0) || measuredHeight <= areaHeight)
-        return reference;
-    return static_cast<int>(areaHeight / measuredHeight * reference);
-}
-
 QString code128Digits(const QString& code) {
     return QLatin1Char('(') + QString::number(code.trimmed().size()) + QLatin1String(" digits)");
 }

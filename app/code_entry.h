@@ -1,6 +1,6 @@
 #pragma once
 // Rules of the code entry, free of widgets: what each symbology accepts from the keyboard,
-// the on-screen barcode sizes, and the random code. What each symbology shows (hint,
+// and the random code. What each symbology shows (hint,
 // lengths, status texts) is its row of the symbology table.
 
 #include "symbology/symbology.h"
@@ -20,22 +20,6 @@ using symbology::isEan;
 // Windows-1252 code must be in the symbology's accepted set. Characters the code page
 // cannot represent are refused.
 bool keyAccepted(Symbology s, QChar c);
-
-// On-screen sizes of a Code 128 / EAN-128 barcode by the length of its glyph string.
-struct Code128Size {
-    int barcodePoints;
-    int linePoints; // human-readable line
-    int lineTopPx;  // its top, below the barcode area's top
-};
-Code128Size code128Size(int glyphCount);
-
-// Point size of an EAN barcode: the reference size `reference`, reduced when the text
-// measured at that size is taller than the area. A failed measurement (height <= 0)
-// keeps the reference size.
-int fittedEanSize(int reference, double measuredHeight, int areaHeight);
-
-// The text measured by the fitting.
-inline constexpr const char* kFittingSample = ":CDBD*cbdj+";
 
 // Status-bar digits of a Code 128 / EAN-128 code: "(k digits)", k the length of the code
 // without spaces at either end.

@@ -1,6 +1,7 @@
 // Quillmark: barcode labels.
 
 #include "app/main_window.h"
+#include "app/startup.h"
 #include "platform/app_folder.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
@@ -10,11 +11,12 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv); // arguments are ignored: the program has no options
-    QApplication::setApplicationName(QStringLiteral("Quillmark"));
+    const QString appFolder = platform::applicationFolder();
+    startup::prepareApplication(appFolder);
     SettingsStore store;
     platform::QtDialogs dialogs;
     platform::DesktopShell shell;
-    Form1 window(store, dialogs, shell, platform::applicationFolder());
+    Form1 window(store, dialogs, shell, appFolder);
     window.show();
     return app.exec();
 }

@@ -1,15 +1,22 @@
 #pragma once
 // Form1, the main window: the hub of the program. It owns the settings record, the code
-// being edited and its barcode; other windows reach this one object to read the barcode
-// or to drive its controls (the data sheet fills the entry field and presses Validate).
+// being edited and its barcode; the windows that drive it (data sheet, generator, settings
+// dialog) see it through platform::MainWindowLink.
+//
+// The implementation is split by feature, each file wiring its own controls in one
+// connectX(): main_window.cpp (construction, start-up, closing, the link), _layout (menus,
+// toolbar, panel, status bar), _entry (symbology and code entry, the barcode shown),
+// _documents (barcode documents), _print (printing and preview), _image (image export),
+// _links (themes, web and mail), _settings (the settings dialog), _help (help commands).
+// A handler reads its controls, calls a widget-free rule and writes its controls.
 
-#include "app/code_entry.h"
-#include "app/themes.h"
+#include "platform/main_window_link.h"
 #include "printing/sheet_printer.h"
+#include "printing/shown_barcode.h"
 #include "settings/settings_record.h"
+#include "symbology/symbology.h"
 
 #include <QMainWindow>
-#include <QPixmap>
 
 #include <random>
 
@@ -34,9 +41,11 @@ class Shell;
 } // namespace platform
 
 // The settings record's fields are public fields of the window under their own names.
-class Form1 : public QMainWindow, public settings::SettingsRecord {
+class Form1 : public QMainWindow, public settings::SettingsRecord, public platform::MainWindowLink {
     Q_OBJECT
 public:
+    using Symbology = symbology::Symbology;
+
     // `store` holds everything remembered between runs; `dialogs` shows every modal box
     // and chooser; `shell` opens web and mail addresses. All three outlive the window.
     // `appFolder` holds the fonts, pictures and sample folders that ship with the program.
@@ -92,7 +101,8 @@ public:
     QLabel* ToolStripStatusDigits = nullptr;
     QLabel* ToolStripNewVersionDispo = nullptr;
 
-    // Menus and commands; later features add their entries to these menus.
+    // Menus and their commands. Every entry exists from the start; each feature's
+    // connectX() connects and enables its own.
     QMenu* MenuFile = nullptr;
     QMenu* MenuOptions = nullptr;
     QMenu* MenuColors = nullptr;
@@ -102,15 +112,24 @@ public:
     QAction* DeleteToolStripMenuItem = nullptr;
     QAction* OpenToolStripMenuItem = nullptr;
     QAction* SaveAsToolStripMenuItem = nullptr;
-    QAction* ExitToolStripMenuItem = nullptr;
     QAction* CreateImageToolStripMenuItem = nullptr;
+    QAction* ExitToolStripMenuItem = nullptr;
+    QAction* SettingToolStripMenuItem = nullptr;     // "&Setting"
+    QAction* PrintingToolStripMenuItem = nullptr;    // "&Printing"
+    QAction* LabelSheetsToolStripMenuItem = nullptr; // "&Label sheets"
     QAction* BlueToolStripMenuItem = nullptr;
     QAction* GreenToolStripMenuItem = nullptr;
     QAction* GrayToolStripMenuItem = nullptr;
     QAction* PrintPreviewToolStripMenuItem = nullptr;
     QAction* PrintToolStripMenuItem = nullptr;
-    // Toolbar, top to bottom; their features connect and enable them.
-    QAction* ToolStripSettings = nullptr;
+    QAction* EditDataSheetToolStripMenuItem = nullptr; // "&Edit/Create Data Sheet"
+    QAction* ImportExcelToolStripMenuItem = nullptr;   // "Import from &Excel"
+    QAction* ImportCalcToolStripMenuItem = nullptr;    // "Import from & &Open Office"
+    QAction* HelpContentsToolStripMenuItem = nullptr;  // "&Help Contents"
+    QAction* FAQToolStripMenuItem = nullptr;           // "&FAQ"
+    QAction* AboutToolStripMenuItem = nullptr;         // "&About"
+    // Toolbar, top to bottom.
+    QAction* ToolStripButton6 = nullptr; // "Settings"
     QAction* ToolStripDataSheet = nullptr;
     QAction* ToolStripExcel = nullptr;
     QAction* ToolStripCalc = nullptr;
@@ -119,23 +138,21 @@ public:
     QAction* ToolStripExport = nullptr;
     QAction* ToolStripHelp = nullptr;
 
-    // --- Operations ---
-    code_entry::Symbology symbology() const;
-    // Ticks a symbology; a change runs its set-up (code, barcode and, unless remembered,
-    // title and comment are emptied).
-    void selectSymbology(code_entry::Symbology s);
+    // --- The barcode shown ---
     // Makes and shows the barcode of the entry field's code.
     void creerCodebarre();
     // The code as it was when the shown barcode was made (the barcode area's tag).
-    QString barcodeTag() const { return m_barcodeTag; }
-    // The text of the barcode area.
+    QString barcodeTag() const { return m_shown.typedCode; }
+    // The barcode area's text.
     QString barcodeText() const;
+    // The barcode shown, as printing and image export take it; empty glyphs when none is.
+    const printing::ShownBarcode& shownBarcode() const { return m_shown; }
     // The title and comment placeholders.
     static QString titlePlaceholder();
     static QString commentPlaceholder();
 
-    void applyTheme(themes::Theme t);
-    themes::Theme theme() const { return m_theme; }
+    void applyTheme(settings::Theme t);
+    settings::Theme theme() const { return m_theme; }
 
     // Centres the window on a screen whose working area is `workArea`, then fits it to
     // that area when it is too tall or too wide.
@@ -178,6 +195,29 @@ public:
     // The sheet the print commands make of the barcode shown, its title and comment.
     printing::SheetJob currentSheetJob() const;
 
+    // --- platform::MainWindowLink ---
+    QWidget* mainWindow() override { return this; }
+    settings::SettingsRecord& settingsRecord() override { return *this; }
+    Symbology symbology() const override { return m_symbology; }
+    // Ticks a symbology; a change runs its set-up (code, barcode and, unless remembered,
+    // title and comment are emptied).
+    void selectSymbology(Symbology s) override;
+    QString code() const override;
+    void setCode(const QString& code) override;
+    QString title() const override;
+    void setTitle(const QString& title) override;
+    QString comment() const override;
+    void setComment(const QString& comment) override;
+    bool barcodeShown() const override;
+    void clearBarcode() override;
+    void pressValidate() override;
+    void pressRandomCode() override;
+    void showPrintPreview() override { Apercu(); }
+    void activateMainWindow() override;
+    void settingsApplied() override;
+    void openSettings(int tab) override;
+    void openHelp(const QString& topic) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -185,35 +225,43 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Building the window (main_window_layout.cpp).
     void buildMenus();
     void buildToolBar();
     void buildPanel();
     void buildStatusBar();
-    void connectPrinting();
-    bool barcodeToPrint();
-    void load();
     void placePanel();
-    void applySetup(code_entry::Symbology s);
-    void RadioButton_CheckedChanged(code_entry::Symbology s, bool checked);
+    // Each feature connects and enables its own controls.
+    void connectEntry();
+    void connectDocuments();
+    void connectPrinting();
+    void connectImage();
+    void connectLinks();
+    void connectSettings();
+    void connectHelp();
+
+    void load();
+    void applySetup(Symbology s);
+    void RadioButton_CheckedChanged(Symbology s, bool checked);
     void Combo_Code_TextChanged(const QString& text);
     bool Combo_Code_KeyPress(QKeyEvent* event);
     void removeHistoryItem();
     void addToHistory(const QString& code);
-    void showBarcode(const QString& glyphs, const QFont& font);
-    void colourPlaceholderLine(QLineEdit* line, const QString& placeholder, const QString& colour);
+    void showBarcode(const printing::ShownBarcode& shown);
     void colourLines();
     void loadDocument(const QString& path);
-    void chooseTheme(themes::Theme t);
+    void chooseTheme(settings::Theme t);
+    bool barcodeToPrint();
     QString appFile(const QString& relative) const;
     QIcon picture(const char* name) const;
 
     SettingsStore& m_store;
     platform::Dialogs& m_dialogs;
     platform::Shell& m_shell;
-    code_entry::Symbology m_symbology = code_entry::Symbology::Ean13;
-    themes::Theme m_theme = themes::Theme::Blue;
-    QString m_barcodeTag;
-    int m_maxLength = 12; // of a typed code
+    Symbology m_symbology = Symbology::Ean13;
+    settings::Theme m_theme = settings::Theme::Blue;
+    printing::ShownBarcode m_shown; // what the barcode area shows
+    int m_maxLength = 12;           // of a typed code
     bool m_focusedOnce = false;
     std::mt19937 m_random;
     QString m_appFolder;

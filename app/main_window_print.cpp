@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -21,8 +22,6 @@ const QString kTitle = QStringLiteral("Quillmark");
 } // namespace
 
 void Form1::connectPrinting() {
-    PrintPreviewToolStripMenuItem = MenuPrint->addAction(QStringLiteral("Print Previe&w"));
-    PrintToolStripMenuItem = MenuPrint->addAction(QStringLiteral("&Print barcode"));
     for (QAction* preview : {PrintPreviewToolStripMenuItem, ToolStripPreview}) {
         preview->setEnabled(true);
         connect(preview, &QAction::triggered, this, &Form1::Apercu);
@@ -38,27 +37,27 @@ void Form1::connectPrinting() {
 }
 
 printing::SheetJob Form1::currentSheetJob() const {
-    settings::ShownBarcode shown;
-    shown.glyphs = TxtChaine->text();
-    shown.fontFamily = FONTCOURANTE;
-    shown.typedCode = barcodeTag();
-    shown.checkDigit = LabelCleControle->text();
-    shown.caption = TextBox_CodeDessous->text();
-    shown.captionSymbology = symbology::hasCaption(symbology());
     // A line still showing its placeholder prints as empty.
     const QString title = TxtTitre->text() == titlePlaceholder() ? QString() : TxtTitre->text();
     const QString comment =
         TxtCommentaire->text() == commentPlaceholder() ? QString() : TxtCommentaire->text();
-    return settings::sheetJob(*this, shown, title, comment, NBCODE_BARRES);
+    return settings::sheetJob(*this, m_shown, title, comment, NBCODE_BARRES);
 }
 
 bool Form1::pDoc_PrintPage(QPainter& painter) {
     return pRun.printPage(painter, currentSheetJob());
 }
 
-// True when a barcode is shown; otherwise says there is nothing to print.
+// True when a barcode is shown; otherwise says there is nothing to print. A count still
+// being typed into the count box (a toolbar button or a menu leaves it the focus) counts.
 bool Form1::barcodeToPrint() {
-    if (barcodeText().size() >= 2)
+    if (ListNbCodeBarres->hasFocus()) {
+        ListNbCodeBarres->interpretText();
+        ListNbCodeBarres_Leave();
+    }
+    // The glyph string that would be printed, not the area's text: a refused code leaves
+    // nothing to print.
+    if (barcodeText().size() >= 2 && m_shown.glyphs.size() >= 2)
         return true;
     m_dialogs.message(this, kTitle, QStringLiteral("No barcode to print"),
                       platform::MessageIcon::Information);

@@ -9,6 +9,7 @@
 // The children keep their settings and data folders in a temporary folder.
 
 #include "app/main_window.h"
+#include "app/startup.h"
 #include "platform/app_folder.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
@@ -32,7 +33,7 @@ namespace {
 // Runs the main window until it is exposed, then reports and quits.
 int child(int argc, char* argv[], const QString& screenshot) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillmark"));
+    startup::prepareApplication(platform::applicationFolder());
     SettingsStore store(qEnvironmentVariable("QUILLMARK_BENCH_INI"));
     platform::QtDialogs dialogs;
     platform::DesktopShell shell;

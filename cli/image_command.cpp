@@ -4,7 +4,6 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 
-#include "app/barcode_image.h"
 #include "platform/printers.h"
 #include "printing/image_export.h"
 #include "settings/number_text.h"
@@ -50,11 +49,11 @@ int image(const QCommandLineParser& a, QTextStream& /*out*/, QTextStream& err) {
     settings::SettingsRecord record;
     settings::Init_Reglages(record, store, platform::Printers{});
 
-    const auto shown = barcode_image::displayedBarcode(
-        t.symbology, t.code, settings::colourFromText(record.COULEUR_CODE_BARRE));
+    const printing::ShownBarcode shown = printing::makeShownBarcode(t.symbology, t.code);
+    const QColor colour = settings::colourFromText(record.COULEUR_CODE_BARRE);
     const QString path = QFileInfo(a.value(QStringLiteral("o"))).absoluteFilePath();
     const printing::ImageExportResult written =
-        printing::exportBarcodeImage(barcode_image::exportInput(shown, dpi), path, format);
+        printing::exportBarcodeImage(printing::exportInput(shown, colour, dpi), path, format);
     if (!written)
         return fail(err, "image",
                     QStringLiteral("%1: %2").arg(a.value(QStringLiteral("o")), written.errorText));

@@ -2,10 +2,12 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/preset_options.h"
 
 #include "platform/printers.h"
 #include "printing/print_job.h"
 #include "printing/sheet_printer.h"
+#include "settings/presets.h"
 #include "settings/print_settings.h"
 #include "settings/settings_record.h"
 #include "settings/settings_store.h"
@@ -24,14 +26,6 @@ namespace cli {
 
 namespace {
 
-// The settings record as the main window loads it at start-up.
-settings::SettingsRecord userSettings() {
-    SettingsStore store;
-    settings::SettingsRecord record;
-    settings::Init_Reglages(record, store, platform::installedPrinters());
-    return record;
-}
-
 double rounded(double v) {
     return std::round(v * 1000.0) / 1000.0;
 }
@@ -48,7 +42,10 @@ int print(const QCommandLineParser& a, QTextStream& /*out*/, QTextStream& err) {
     if (!reason.isEmpty())
         return fail(err, "print", reason);
 
-    settings::SettingsRecord record = userSettings();
+    const SheetSettings sheet = sheetSettings(a);
+    if (!sheet.error.isEmpty())
+        return fail(err, "print", sheet.error);
+    const settings::SettingsRecord& record = sheet.record;
     int count = record.NBCODE_BARRES;
     if (a.isSet(QStringLiteral("count"))) {
         bool ok = false;
@@ -57,7 +54,7 @@ int print(const QCommandLineParser& a, QTextStream& /*out*/, QTextStream& err) {
             return fail(err, "print", QStringLiteral("--count must be a number from 1 to 9999"));
     }
     const printing::SheetJob job = settings::sheetJob(
-        record, settings::shownBarcode(t.symbology, t.code), a.value(QStringLiteral("title")),
+        record, printing::makeShownBarcode(t.symbology, t.code), a.value(QStringLiteral("title")),
         a.value(QStringLiteral("comment")), count);
     printing::PrintJobSettings pj = settings::printJobSettings(record);
     printing::SheetRun run;
@@ -103,9 +100,15 @@ int layout(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     if (!reason.isEmpty())
         return fail(err, "layout", reason);
 
-    const settings::SettingsRecord record = userSettings();
+    if (a.isSet(QStringLiteral("count")) &&
+        a.value(QStringLiteral("preset")) != QLatin1String(settings::rollPreset().code))
+        return fail(err, "layout", QStringLiteral("--count goes with --preset ROU"));
+    const SheetSettings sheet = sheetSettings(a);
+    if (!sheet.error.isEmpty())
+        return fail(err, "layout", sheet.error);
+    const settings::SettingsRecord& record = sheet.record;
     const printing::SheetJob job = settings::sheetJob(
-        record, settings::shownBarcode(t.symbology, t.code), QString(), QString(), 1);
+        record, printing::makeShownBarcode(t.symbology, t.code), QString(), QString(), 1);
     const printing::PrintJobSettings pj = settings::printJobSettings(record);
 
     // The grid of the settings' printer, or of PDF output when asked or when there is none.
@@ -148,27 +151,36 @@ int layout(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
 
 Command printCommand() {
     return {"print",
-            {valueOption("type", "TYPE"), valueOption("title", "TEXT"),
-             valueOption("comment", "TEXT"), valueOption("count", "N"), valueOption("pdf", "FILE"),
-             valueOption("printer", "NAME")},
+            QList<QCommandLineOption>{valueOption("type", "TYPE"), valueOption("title", "TEXT"),
+                                      valueOption("comment", "TEXT"), valueOption("count", "N"),
+                                      valueOption("pdf", "FILE"), valueOption("printer", "NAME")} +
+                presetOptions(),
             "  print --type TYPE [--title TEXT] [--comment TEXT] [--count N]\n"
-            "        (--pdf FILE | --printer NAME) CODE\n"
+            "        [--preset CODE [--roll WxH]] (--pdf FILE | --printer NAME) CODE\n"
             "      Prints a sheet of identical labels of CODE, as the main window prints it:\n"
             "      into a PDF file, or on the named printer. N defaults to the number of labels\n"
-            "      in the settings (1 to 9999).\n",
+            "      in the settings (1 to 9999).\n"
+            "      --preset CODE   lay the sheet out as if that label sheet preset had been\n"
+            "                      applied in the settings dialog, without changing the stored\n"
+            "                      settings: 2x6, 2x7, 3x7, 3x8, 3x9, 4x9, 5x13 (A4), 3x4 (A5),\n"
+            "                      5x10, 3x10, 4x8, 2x5 (US Letter) or ROU (a roll of labels)\n"
+            "      --roll WxH      with ROU, one label's width and height in centimetres\n"
+            "                      (7.5x3 for example); N is then the roll's label count\n",
             print};
 }
 
 Command layoutCommand() {
     return {"layout",
-            {valueOption("type", "TYPE"), flagOption("pdf")},
-            "  layout --type TYPE [--pdf] CODE\n"
+            QList<QCommandLineOption>{valueOption("type", "TYPE"), flagOption("pdf"),
+                                      valueOption("count", "N")} +
+                presetOptions(),
+            "  layout --type TYPE [--pdf] [--preset CODE [--roll WxH] [--count N]] CODE\n"
             "      Prints the label grid of a page as one JSON object: columns, rows,\n"
             "      labels_per_page, label_width, h_gap, h_step, origin_y, v_step, barcode_pt,\n"
             "      line_height (lengths in print units, 1/100 inch), page_width_mm,\n"
             "      page_height_mm, hard_top_margin. The grid is that of the printer in the\n"
             "      settings, or of PDF output (no margins) with --pdf or when no printer is\n"
-            "      installed.\n",
+            "      installed. --preset, --roll and --count as for print.\n",
             layout};
 }
 

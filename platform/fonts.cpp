@@ -11,9 +11,13 @@ bool registerFontFile(const QString& path) {
     return QFontDatabase::addApplicationFont(path) >= 0;
 }
 
+void registerBarcodeFonts(const QString& appFolder) {
+    for (const char* file : {kCode128FontFile, kEanFontFile})
+        registerFontFile(appFolder + QLatin1Char('/') + QLatin1String(file));
+}
+
 void registerBarcodeFonts() {
-    registerFontFile(appFile(QString::fromLatin1(kCode128FontFile)));
-    registerFontFile(appFile(QString::fromLatin1(kEanFontFile)));
+    registerBarcodeFonts(applicationFolder());
 }
 
 bool FontInstallee(const QString& family) {

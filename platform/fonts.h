@@ -13,7 +13,8 @@ inline constexpr const char* kCode128FontFile = "Fonts/CODE128-MOD.ttf";
 // false when the file could not be loaded.
 bool registerFontFile(const QString& path);
 
-// Registers both barcode fonts from the application folder.
+// Registers both barcode fonts from the fonts of `appFolder`, or of the application folder.
+void registerBarcodeFonts(const QString& appFolder);
 void registerBarcodeFonts();
 
 // True when an installed or registered family's name equals `family`, ignoring case.

@@ -36,6 +36,23 @@ bool isImageFormat(const QString& format) {
                        [&](const char* f) { return format == QLatin1String(f); });
 }
 
+ImageExportInput exportInput(const ShownBarcode& shown, const QColor& colour, int dpi) {
+    ImageExportInput in;
+    in.glyphs = shown.glyphs;
+    in.fontFamily = shown.fontFamily;
+    in.pointSize = shown.pointSize;
+    in.leadingBlanks = symbology::describe(shown.symbology).imageLeadingBlanks;
+    in.color = colour;
+    in.dpi = dpi;
+    in.displaySize = kBarcodeDisplaySize;
+    return in;
+}
+
+QString proposedFileName(const QString& typedCode) {
+    QString name = typedCode;
+    return name.replace(QLatin1Char('/'), QLatin1Char('_'));
+}
+
 QSize exportImageSize(QSize displaySize, int dpi) {
     // Whole parts; 64-bit so no resolution overflows before the image is refused.
     const qint64 w = qint64(displaySize.width()) * dpi / 96;

@@ -4,6 +4,8 @@
 // resolution, and written as PNG, JPEG, BMP, GIF or TIFF. Widget-free; the export dialog
 // reads its controls into an ImageExportInput and calls exportBarcodeImage.
 
+#include "printing/shown_barcode.h"
+
 #include <QColor>
 #include <QImage>
 #include <QSize>
@@ -20,23 +22,23 @@ inline constexpr std::array<const char*, 5> kImageFormats = {"png", "jpg", "bmp"
 // True when `format` is one of kImageFormats (exactly, lower case).
 bool isImageFormat(const QString& format);
 
-// Blanks put before the glyph string, so the digit the EAN font draws left of the bars
-// is not cut off at the image's left edge.
-inline constexpr int kEan8LeadingBlanks = 4;
-inline constexpr int kEan13LeadingBlanks = 2;
-
-// Size in screen pixels of the main window's barcode display.
-inline constexpr QSize kBarcodeDisplaySize{420, 130};
-
 struct ImageExportInput {
     QString glyphs;        // the glyph string shown on screen
     QString fontFamily;    // the barcode display's font family
     double pointSize = 0;  // the barcode display's point size
-    int leadingBlanks = 0; // kEan8LeadingBlanks, kEan13LeadingBlanks, or 0 for Code 128
+    int leadingBlanks = 0; // blanks before the glyphs (the symbology's imageLeadingBlanks)
     QColor color = Qt::black;
     int dpi = 96;
     QSize displaySize = kBarcodeDisplaySize; // screen pixels, at 96 per inch
 };
+
+// What the export draws of the barcode shown, in `colour` at `dpi`: the glyphs after the
+// blanks that keep an EAN symbol's left digit inside the image, in the display's font.
+ImageExportInput exportInput(const ShownBarcode& shown, const QColor& colour, int dpi);
+
+// The file name the save chooser proposes: the typed code, with "/" (which would name a
+// folder) replaced by "_".
+QString proposedFileName(const QString& typedCode);
 
 // Pixel size of the image: the whole part of display size x dpi / 96.
 QSize exportImageSize(QSize displaySize, int dpi);

@@ -46,19 +46,7 @@ printing::PrintJobSettings printJobSettings(const SettingsRecord& r) {
     return p;
 }
 
-ShownBarcode shownBarcode(symbology::Symbology s, const QString& code) {
-    ShownBarcode b;
-    b.glyphs = symbology::encode(s, code);
-    b.fontFamily = symbology::fontFamily(s);
-    b.typedCode = code;
-    b.checkDigit = symbology::checkDigit(s, code);
-    b.captionSymbology = symbology::hasCaption(s);
-    if (b.captionSymbology)
-        b.caption = code;
-    return b;
-}
-
-printing::SheetJob sheetJob(const SettingsRecord& r, const ShownBarcode& barcode,
+printing::SheetJob sheetJob(const SettingsRecord& r, const printing::ShownBarcode& barcode,
                             const QString& title, const QString& comment, int count) {
     printing::SheetJob job;
     job.grid = gridSettings(r);
@@ -68,8 +56,8 @@ printing::SheetJob sheetJob(const SettingsRecord& r, const ShownBarcode& barcode
     job.content.title = title;
     job.content.comment = comment;
     job.content.caption = barcode.caption;
-    job.content.hasCaption = barcode.captionSymbology;
-    job.captionReserved = barcode.captionSymbology;
+    job.content.hasCaption = symbology::hasCaption(barcode.symbology);
+    job.captionReserved = job.content.hasCaption;
     job.codeLength = int(barcode.typedCode.size() + barcode.checkDigit.size());
     job.count = count;
     return job;

@@ -1,4 +1,4 @@
-#include "app/exporter_image.h"
+#include "printing/ui/exporter_image.h"
 
 #include "platform/dialogs.h"
 #include "platform/known_folders.h"
@@ -22,12 +22,12 @@ using settings::entries::kImageDpi;
 using settings::entries::kImageFolder;
 using settings::entries::kImageFormat;
 
-Exporter_Image::Exporter_Image(const barcode_image::DisplayedBarcode& barcode, SettingsStore& store,
-                               platform::Dialogs& dialogs, ShowInFolder showInFolder,
-                               QWidget* parent)
+Exporter_Image::Exporter_Image(const printing::ShownBarcode& barcode, const QColor& colour,
+                               SettingsStore& store, platform::Dialogs& dialogs,
+                               ShowInFolder showInFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_barcode(barcode), m_store(store), m_dialogs(dialogs),
+      m_barcode(barcode), m_colour(colour), m_store(store), m_dialogs(dialogs),
       m_showInFolder(std::move(showInFolder)) {
     setObjectName(QStringLiteral("Exporter_Image"));
     setWindowTitle(QStringLiteral("Export Barcode to Image"));
@@ -98,17 +98,17 @@ void Exporter_Image::Button1_Click() {
     const int dpi = NumericUpDownDPI->value();
     const QString folder = settings::read(m_store, kImageFolder);
     // A chooser started on a file path opens its folder and proposes its name.
-    const QString path = m_dialogs.saveFile(
-        this, QStringLiteral("Save as..."),
-        folder + QLatin1Char('/') + barcode_image::proposedFileName(m_barcode.typedCode),
-        QStringLiteral("Image (*.%1 )").arg(format), format);
+    const QString path = m_dialogs.saveFile(this, QStringLiteral("Save as..."),
+                                            folder + QLatin1Char('/') +
+                                                printing::proposedFileName(m_barcode.typedCode),
+                                            QStringLiteral("Image (*.%1 )").arg(format), format);
     if (path.isEmpty())
         return;
 
     const QFileInfo file(path);
     settings::write(m_store, kImageFolder, file.absolutePath());
     const printing::ImageExportResult written = printing::exportBarcodeImage(
-        barcode_image::exportInput(m_barcode, dpi), file.absoluteFilePath(), format);
+        printing::exportInput(m_barcode, m_colour, dpi), file.absoluteFilePath(), format);
     const QString title = QString::fromLatin1(product::kMessageTitle);
     if (!written) {
         m_dialogs.message(this, title, written.errorText, platform::MessageIcon::Information);

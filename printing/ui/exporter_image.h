@@ -3,7 +3,9 @@
 // resolution, then a file; the barcode shown in the main window is drawn into that file.
 // The dialog gets a description of the barcode, never the main window's controls.
 
-#include "app/barcode_image.h"
+#include "printing/shown_barcode.h"
+
+#include <QColor>
 
 #include <QDialog>
 
@@ -27,8 +29,9 @@ public:
 
     // `store` holds the last format, resolution and folder; `dialogs` shows the save
     // chooser and the messages. The controls show the stored choices at once.
-    Exporter_Image(const barcode_image::DisplayedBarcode& barcode, SettingsStore& store,
-                   platform::Dialogs& dialogs, ShowInFolder showInFolder,
+    // `barcode` is drawn in `colour`.
+    Exporter_Image(const printing::ShownBarcode& barcode, const QColor& colour,
+                   SettingsStore& store, platform::Dialogs& dialogs, ShowInFolder showInFolder,
                    QWidget* parent = nullptr);
 
     QComboBox* ComboFormat = nullptr;
@@ -36,7 +39,7 @@ public:
     QCheckBox* CheckBoxOuvrirDossier = nullptr; // show in folder
     QPushButton* Button1 = nullptr;             // Save image
     QPushButton* Button2 = nullptr;             // Cancel
-    QPushButton* ButtonAide = nullptr;          // help, picture only; no help pages yet
+    QPushButton* ButtonAide = nullptr;          // help, picture only
 
     // Selects the stored format and resolution.
     void Exporter_Image_Load();
@@ -46,7 +49,8 @@ public:
     void Button2_Click();
 
 private:
-    barcode_image::DisplayedBarcode m_barcode;
+    printing::ShownBarcode m_barcode;
+    QColor m_colour;
     SettingsStore& m_store;
     platform::Dialogs& m_dialogs;
     ShowInFolder m_showInFolder;

@@ -4,6 +4,7 @@
 // temporary folder too.
 
 #include "app/main_window.h"
+#include "app/startup.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "settings/settings_store.h"
@@ -40,6 +41,7 @@ protected:
         static char* argv[] = {name, option, platform.data(), nullptr};
         static int argc = 3;
         new QApplication(argc, argv);
+        startup::prepareApplication(QStringLiteral(QUILLMARK_APP_DIR));
     }
 
     void SetUp() override {

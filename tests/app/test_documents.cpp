@@ -8,7 +8,7 @@
 #include <QRandomGenerator>
 #include <QTextEdit>
 
-using code_entry::Symbology;
+using symbology::Symbology;
 
 namespace {
 

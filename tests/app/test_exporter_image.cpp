@@ -3,8 +3,8 @@
 
 #include "main_window_fixture.h"
 
-#include "app/exporter_image.h"
 #include "platform/known_folders.h"
+#include "printing/ui/exporter_image.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,8 +19,8 @@
 
 #include <cmath>
 
-using code_entry::Symbology;
 using platform::MessageIcon;
+using symbology::Symbology;
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
         Form1& w = start();
         w.selectSymbology(s);
         type(code);
-        if (!code_entry::isEan(s))
+        if (!symbology::isEan(s))
             w.ButtonValider->click();
         EXPECT_FALSE(w.barcodeText().isEmpty());
         return w;
@@ -275,7 +275,7 @@ TEST_F(ExportImageTest, TheCommandLineWritesTheSameFile) {
         SCOPED_TRACE(r.type);
         w.selectSymbology(r.symbology);
         type(r.code);
-        if (!code_entry::isEan(r.symbology))
+        if (!symbology::isEan(r.symbology))
             w.ButtonValider->click();
         const QString fromWindow = dir.filePath(QStringLiteral("window-%1.png").arg(r.type));
         saveAs("png", 150, fromWindow);

@@ -18,7 +18,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 
-using code_entry::Symbology;
+using symbology::Symbology;
 
 namespace {
 
@@ -159,15 +159,16 @@ TEST_F(MainWindowTest, RefusedCharactersFromPastedText) {
     w.selectSymbology(Symbology::Code128);
     type("AB");
     w.ButtonValider_Click();
-    const QString previous = w.barcodeText();
-    ASSERT_FALSE(previous.isEmpty());
-    // Pasted text is not filtered; the encoder refuses it and the old barcode stays.
+    ASSERT_FALSE(w.barcodeText().isEmpty());
+    // Pasted text is not filtered; the encoder refuses it and nothing stays on screen that
+    // could be printed in its place.
     for (const char* pasted : {"A\xE2\x82\xAC", "\xD0\x96x"}) {
         w.Combo_Code->setEditText(QString::fromUtf8(pasted));
         w.ButtonValider_Click();
-        EXPECT_EQ(w.barcodeText(), previous);
+        EXPECT_TRUE(w.barcodeText().isEmpty());
         EXPECT_TRUE(w.TxtChaine->text().isEmpty());
-        EXPECT_EQ(w.TextBox_CodeDessous->text(), QString::fromUtf8(pasted));
+        EXPECT_TRUE(w.TextBox_CodeDessous->text().isEmpty());
+        EXPECT_TRUE(w.shownBarcode().isEmpty());
     }
     EXPECT_EQ(listed(), QStringList({"AB"}));
 
@@ -390,7 +391,7 @@ TEST_F(MainWindowTest, ThemesFromStoreAndMenu) {
     for (const char* stored : {"7", "abc"}) {
         store->save("THC", stored);
         Form1& w = start();
-        EXPECT_EQ(w.theme(), themes::Theme::Blue) << stored;
+        EXPECT_EQ(w.theme(), settings::Theme::Blue) << stored;
         EXPECT_TRUE(w.BlueToolStripMenuItem->isChecked());
         EXPECT_FALSE(w.GreenToolStripMenuItem->isChecked());
     }

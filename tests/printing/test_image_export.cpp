@@ -45,7 +45,7 @@ ImageExportInput ean13(const QString& code = QStringLiteral("123456789012")) {
     in.glyphs = symbology::EAN13(code);
     in.fontFamily = kEan;
     in.pointSize = fittedEanPoints(70);
-    in.leadingBlanks = kEan13LeadingBlanks;
+    in.leadingBlanks = symbology::describe(symbology::Symbology::Ean13).imageLeadingBlanks;
     return in;
 }
 
@@ -54,7 +54,7 @@ ImageExportInput ean8(const QString& code) {
     in.glyphs = symbology::EAN8(code);
     in.fontFamily = kEan;
     in.pointSize = fittedEanPoints(100);
-    in.leadingBlanks = kEan8LeadingBlanks;
+    in.leadingBlanks = symbology::describe(symbology::Symbology::Ean8).imageLeadingBlanks;
     return in;
 }
 

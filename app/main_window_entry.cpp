@@ -1,0 +1,365 @@
+// The main window's code entry: the symbology buttons, the entry field and its history,
+// the barcode shown with its check digit or human-readable line, title and comment, and the
+// number of labels.
+
+#include "app/main_window.h"
+#include "app/main_window_parts.h"
+
+#include "app/code_entry.h"
+#include "app/code_history.h"
+#include "platform/dialogs.h"
+#include "platform/fonts.h"
+#include "platform/product.h"
+#include "settings/number_text.h"
+#include "settings/settings_store.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCompleter>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <chrono>
+
+using namespace main_window;
+
+namespace {
+
+const char* const kTitlePlaceholder = "Type a title here";
+const char* const kCommentPlaceholder = "Type a comment here";
+
+} // namespace
+
+void Form1::connectEntry() {
+    const struct {
+        QRadioButton* button;
+        Symbology symbology;
+    } radios[] = {{RadioButtonEAN8, Symbology::Ean8},
+                  {RadioButtonEAN13, Symbology::Ean13},
+                  {RadioButtonEAN128, Symbology::Ean128},
+                  {RadioButtonCode128, Symbology::Code128}};
+    for (const auto& r : radios) {
+        const Symbology s = r.symbology;
+        connect(r.button, &QRadioButton::toggled, this,
+                [this, s](bool checked) { RadioButton_CheckedChanged(s, checked); });
+    }
+
+    Combo_Code->setInsertPolicy(QComboBox::NoInsert);
+    Combo_Code->setMaxCount(code_history::kSlots); // the list mirrors the stored history
+    // Suggestions in a list under the field; inline completion would change the text.
+    Combo_Code->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    Combo_Code->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    Combo_Code->lineEdit()->installEventFilter(this);
+    connect(ButtonCodeAleatoire, &QPushButton::clicked, this, &Form1::ButtonCodeAleatoire_Click);
+    connect(ButtonValider, &QPushButton::clicked, this, &Form1::ButtonValider_Click);
+    connect(Combo_Code, &QComboBox::editTextChanged, this, &Form1::Combo_Code_TextChanged);
+
+    auto* copy = new QAction(QStringLiteral("Copy barcode"), RichTextBox1);
+    RichTextBox1->addAction(copy);
+    connect(copy, &QAction::triggered, this, &Form1::CopyBarcode_Click);
+
+    TxtTitre->setMaxLength(printing::kMaxTextLength);
+    TxtCommentaire->setMaxLength(printing::kMaxTextLength);
+    TxtTitre->setText(titlePlaceholder());
+    TxtCommentaire->setText(commentPlaceholder());
+    for (QLineEdit* line : {TxtTitre, TxtCommentaire})
+        line->installEventFilter(this);
+    connect(TxtTitre, &QLineEdit::textChanged, this, [this] { colourLines(); });
+    connect(TxtCommentaire, &QLineEdit::textChanged, this, [this] { colourLines(); });
+
+    connect(ListNbCodeBarres, &QSpinBox::editingFinished, this, &Form1::ListNbCodeBarres_Leave);
+    DeleteToolStripMenuItem->setEnabled(true);
+    connect(DeleteToolStripMenuItem, &QAction::triggered, this,
+            &Form1::DeleteToolStripMenuItem_Click);
+
+    connect(ButtonFontPresente, &QPushButton::clicked, this, &Form1::ButtonFontPresente_Click);
+    connect(ButtonAddCode128, &QPushButton::clicked, this, [this] {
+        platform::registerFontFile(appFile(QString::fromLatin1(platform::kCode128FontFile)));
+    });
+    connect(ButtonAddEan13, &QPushButton::clicked, this, [this] {
+        platform::registerFontFile(appFile(QString::fromLatin1(platform::kEanFontFile)));
+    });
+}
+
+QString Form1::titlePlaceholder() {
+    return QString::fromLatin1(kTitlePlaceholder);
+}
+
+QString Form1::commentPlaceholder() {
+    return QString::fromLatin1(kCommentPlaceholder);
+}
+
+void Form1::selectSymbology(Symbology s) {
+    const struct {
+        QRadioButton* button;
+        Symbology symbology;
+    } radios[] = {{RadioButtonEAN8, Symbology::Ean8},
+                  {RadioButtonEAN13, Symbology::Ean13},
+                  {RadioButtonEAN128, Symbology::Ean128},
+                  {RadioButtonCode128, Symbology::Code128}};
+    for (const auto& r : radios) {
+        if (r.symbology == s)
+            r.button->setChecked(true);
+    }
+}
+
+void Form1::RadioButton_CheckedChanged(Symbology s, bool checked) {
+    if (!checked)
+        return;
+    m_symbology = s;
+    ButtonValider->setVisible(false);
+    Combo_Code->setEditText(QString());
+    LabelCleControle->clear();
+    if (TxtTitre->text() != titlePlaceholder() && !CheckBox1->isChecked())
+        TxtTitre->clear();
+    if (TxtCommentaire->text() != commentPlaceholder() && !CheckBox2->isChecked())
+        TxtCommentaire->clear();
+    clearBarcode();
+    applySetup(s);
+}
+
+// One symbology's column of the set-up table.
+void Form1::applySetup(Symbology s) {
+    const symbology::Descriptor& setup = symbology::describe(s);
+    Label2->setText(QString::fromLatin1(setup.hint));
+    m_maxLength = setup.maxTyped;
+    ToolStripTypeCode->setText(QString::fromLatin1(setup.statusType));
+    ToolStripStatusDigits->setText(QString::fromLatin1(setup.statusDigits));
+    Label1->setVisible(!setup.caption);
+    LabelCleControle->setVisible(!setup.caption);
+    ButtonValider->setVisible(setup.caption);
+    ButtonValider->setEnabled(Combo_Code->currentText().size() >= 2);
+    TextBox_CodeDessous->setVisible(setup.caption);
+    for (QRadioButton* b :
+         {RadioButtonEAN8, RadioButtonEAN13, RadioButtonEAN128, RadioButtonCode128}) {
+        QFont f = b->font();
+        f.setBold(b->isChecked());
+        b->setFont(f);
+    }
+    Combo_Code->setFocus();
+}
+
+void Form1::Combo_Code_TextChanged(const QString& text) {
+    if (symbology::isEan(m_symbology)) {
+        ButtonValider->setVisible(false);
+        if (text.size() == symbology::describe(m_symbology).typedLength) {
+            LabelCleControle->setText(symbology::checkDigit(m_symbology, text));
+            creerCodebarre();
+        }
+        return;
+    }
+    ButtonValider->setVisible(true);
+    ButtonValider->setEnabled(text.size() >= 2);
+}
+
+// Keyboard filter, Enter and the removal of a history entry. True when the key is
+// consumed.
+bool Form1::Combo_Code_KeyPress(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        pressValidate();
+        return true;
+    }
+    if (key == Qt::Key_Delete) {
+        const int index = Combo_Code->currentIndex();
+        QLineEdit* line = Combo_Code->lineEdit();
+        if (index >= 0 && Combo_Code->itemText(index) == line->text() &&
+            (!line->hasSelectedText() || line->selectedText() == line->text())) {
+            removeHistoryItem();
+            return true;
+        }
+        return false;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        // Pasted text is not filtered, but like typing it stops at the field's length: the
+        // first line of the clipboard, cut to the room left.
+        QLineEdit* line = Combo_Code->lineEdit();
+        QString pasted = QGuiApplication::clipboard()->text();
+        const qsizetype lineEnd = pasted.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+        if (lineEnd >= 0)
+            pasted.truncate(lineEnd);
+        const qsizetype room = m_maxLength - (line->text().size() - line->selectedText().size());
+        line->insert(pasted.left(std::max<qsizetype>(room, 0)));
+        return true;
+    }
+    const QString text = event->text();
+    bool printable = false;
+    for (QChar c : text) {
+        if (!code_entry::keyAccepted(m_symbology, c))
+            return true;
+        printable = printable || c.unicode() >= 32;
+    }
+    // The length limit holds for typing only: documents and the data sheet may bring
+    // longer codes.
+    QLineEdit* line = Combo_Code->lineEdit();
+    if (printable && line->text().size() - line->selectedText().size() + text.size() > m_maxLength)
+        return true;
+    return false;
+}
+
+void Form1::removeHistoryItem() {
+    const int index = Combo_Code->currentIndex();
+    const QString item = Combo_Code->itemText(index);
+    if (!m_dialogs.question(this, QString::fromLatin1(product::kMessageTitle),
+                            QStringLiteral("Remove ") + item + QStringLiteral(" from the list ?")))
+        return;
+    try {
+        code_history::remove(m_store, item);
+    } catch (...) {
+        return; // the history is a convenience: a store failure goes unreported
+    }
+    // Removing the current item must not change what the user typed.
+    const QString typed = Combo_Code->currentText();
+    const QSignalBlocker quiet(Combo_Code);
+    Combo_Code->removeItem(index);
+    Combo_Code->setCurrentIndex(-1);
+    Combo_Code->setEditText(typed);
+}
+
+void Form1::addToHistory(const QString& code) {
+    bool added = false;
+    try {
+        added = code_history::add(m_store, code);
+    } catch (...) {
+        return;
+    }
+    if (!added)
+        return;
+    const QString typed = Combo_Code->currentText();
+    const QSignalBlocker quiet(Combo_Code);
+    Combo_Code->insertItem(0, code);
+    if (Combo_Code->currentText() != typed)
+        Combo_Code->setEditText(typed);
+}
+
+void Form1::creerCodebarre() {
+    const QString code = Combo_Code->currentText();
+    if (code.isEmpty())
+        return;
+    const symbology::Descriptor& setup = symbology::describe(m_symbology);
+    if (symbology::isEan(m_symbology) && code.size() != setup.typedLength) {
+        m_dialogs.message(this, QString::fromLatin1(product::kMessageTitle),
+                          QStringLiteral("For an %1 code you must enter %2 digits (the control "
+                                         "key will be automatically calculated)")
+                              .arg(QString::fromLatin1(setup.statusType))
+                              .arg(setup.typedLength),
+                          platform::MessageIcon::Information);
+        return;
+    }
+    const printing::ShownBarcode shown =
+        printing::makeShownBarcode(m_symbology, code, RichTextBox1);
+    TxtChaine->setText(shown.glyphs);
+    if (shown.isEmpty()) {
+        // A refused character: nothing is shown, so nothing stale can be printed. An EAN
+        // code still joins the history; a Code 128 code does not.
+        clearBarcode();
+        if (symbology::isEan(m_symbology))
+            addToHistory(code);
+        return;
+    }
+    FONTCOURANTE = shown.fontFamily;
+    showBarcode(shown);
+    ToolStripTypeCode->setText(QString::fromLatin1(setup.statusType));
+    ToolStripStatusDigits->setText(symbology::isEan(m_symbology)
+                                       ? QString::fromLatin1(setup.statusDigits)
+                                       : code_entry::code128Digits(code));
+    setTip(TextBox_CodeDessous, QString::number(code.size()) + QStringLiteral(" digits"));
+    addToHistory(code);
+}
+
+// Draws `shown` in the barcode area, with its human-readable line for the Code 128 family.
+void Form1::showBarcode(const printing::ShownBarcode& shown) {
+    m_shown = shown;
+    RichTextBox1->clear();
+    QTextCursor cursor(RichTextBox1->document());
+    QTextBlockFormat block;
+    block.setAlignment(Qt::AlignHCenter);
+    cursor.setBlockFormat(block);
+    QTextCharFormat chars;
+    chars.setFont(barcodeFont(shown.fontFamily, shown.pointSize));
+    chars.setForeground(settings::colourFromText(COULEUR_CODE_BARRE));
+    cursor.insertText(shown.glyphs, chars);
+    if (!shown.caption.isEmpty()) {
+        TextBox_CodeDessous->setText(shown.caption);
+        TextBox_CodeDessous->setFont(namedFont("Tahoma", shown.captionPoints));
+        TextBox_CodeDessous->move(TextBox_CodeDessous->x(), RichTextBox1->y() + shown.captionTopPx);
+        TextBox_CodeDessous->raise();
+    }
+}
+
+void Form1::clearBarcode() {
+    m_shown = printing::ShownBarcode{};
+    m_shown.symbology = m_symbology;
+    RichTextBox1->clear();
+    TextBox_CodeDessous->clear();
+    LabelCleControle->clear();
+}
+
+QString Form1::barcodeText() const {
+    return RichTextBox1->toPlainText();
+}
+
+void Form1::ButtonValider_Click() {
+    creerCodebarre();
+}
+
+void Form1::ButtonCodeAleatoire_Click() {
+    m_random.seed(static_cast<std::mt19937::result_type>(
+        std::chrono::system_clock::now().time_since_epoch().count()));
+    Combo_Code->setEditText(code_entry::randomCode(m_symbology, m_random));
+    if (!symbology::isEan(m_symbology))
+        ButtonValider_Click();
+}
+
+void Form1::CopyBarcode_Click() {
+    RichTextBox1->selectAll();
+    RichTextBox1->copy();
+}
+
+void Form1::DeleteToolStripMenuItem_Click() {
+    Combo_Code->setEditText(QString());
+    clearBarcode();
+    if (!CheckBox1->isChecked())
+        TxtTitre->clear();
+    if (!CheckBox2->isChecked())
+        TxtCommentaire->clear();
+}
+
+void Form1::ListNbCodeBarres_Leave() {
+    NBCODE_BARRES = ListNbCodeBarres->value();
+    settings::saveField(m_store, *this, &SettingsRecord::NBCODE_BARRES);
+}
+
+void Form1::ButtonFontPresente_Click() {
+    for (const char* family : {"code 128", "CODE EAN13"}) {
+        m_dialogs.message(this, QString::fromLatin1(product::kMessageTitle),
+                          platform::FontInstallee(QString::fromLatin1(family))
+                              ? QStringLiteral("True")
+                              : QStringLiteral("False"),
+                          platform::MessageIcon::Information);
+    }
+}
+
+// Title and comment: grey while they show their placeholder.
+void Form1::colourLines() {
+    const struct {
+        QLineEdit* line;
+        QString placeholder;
+        const QString& colour;
+    } lines[] = {{TxtTitre, titlePlaceholder(), COULEUR_TITRE},
+                 {TxtCommentaire, commentPlaceholder(), COULEUR_COMMENTAIRE}};
+    for (const auto& l : lines)
+        setTextColour(l.line, l.line->text() == l.placeholder ? kDarkGray
+                                                              : settings::colourFromText(l.colour));
+}
