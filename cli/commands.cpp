@@ -43,6 +43,8 @@ const QList<Command>& commands() {
         printCommand(),
         layoutCommand(),
         imageCommand(),
+        seriesCommand(),
+        sheetCommand(),
     };
     return table;
 }

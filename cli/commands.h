@@ -32,6 +32,8 @@ Command encodeCommand();
 Command printCommand();
 Command layoutCommand();
 Command imageCommand();
+Command seriesCommand();
+Command sheetCommand();
 
 // An option that takes a value, named without its dashes ("type", "o"), and one that does not.
 QCommandLineOption valueOption(const char* name, const char* valueName);

@@ -1,0 +1,167 @@
+// quillmark-cli series and sheet: data sheet files made by the code series generator's
+// Generate Codes, and read as the data sheet window opens them.
+
+#include "cli/commands.h"
+
+#include "datasheet/data_sheet.h"
+#include "datasheet/series.h"
+#include "datasheet/sheet_file.h"
+
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+namespace series = datasheet::series;
+
+// The generator's From and To boxes take up to nine digits.
+QString boundError(const QString& text, const char* option) {
+    bool digits = true;
+    for (QChar c : text)
+        digits = digits && c >= u'0' && c <= u'9';
+    if (!digits || text.size() > series::kMaxBoundLength)
+        return QStringLiteral("--%1 takes at most %2 digits")
+            .arg(QLatin1String(option))
+            .arg(series::kMaxBoundLength);
+    return {};
+}
+
+int runSeries(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
+    if (!a.positionalArguments().isEmpty())
+        return fail(err, "series", QStringLiteral("series takes no file name but -o FILE.tab"));
+    series::Inputs in;
+    in.type = a.value(QStringLiteral("type"));
+    if (!symbology::fromSheetTag(in.type))
+        return fail(err, "series",
+                    QStringLiteral("--type must be one of \"EAN 8\", \"EAN 13\", \"EAN 128\", "
+                                   "\"CODE 128\""));
+    in.from = a.value(QStringLiteral("from"));
+    in.to = a.value(QStringLiteral("to"));
+    for (const auto& [text, option] : {std::pair{in.from, "from"}, std::pair{in.to, "to"}}) {
+        if (const QString e = boundError(text, option); !e.isEmpty())
+            return fail(err, "series", e);
+    }
+    in.prefix = a.value(QStringLiteral("prefix"));
+    in.suffix = a.value(QStringLiteral("suffix"));
+    for (const auto& [text, option] :
+         {std::pair{in.prefix, "prefix"}, std::pair{in.suffix, "suffix"}}) {
+        if (text.size() > series::kMaxAffixLength)
+            return fail(err, "series",
+                        QStringLiteral("--%1 takes at most %2 characters")
+                            .arg(QLatin1String(option))
+                            .arg(series::kMaxAffixLength));
+    }
+    in.copies = QStringLiteral("1");
+    if (a.isSet(QStringLiteral("copies"))) {
+        bool ok = false;
+        const int copies = a.value(QStringLiteral("copies")).toInt(&ok);
+        if (!ok || copies < series::kMinCopies || copies > series::kMaxCopies)
+            return fail(err, "series", QStringLiteral("--copies must be a number from 1 to 9999"));
+        in.copies = QString::number(copies);
+    }
+    const QString target = a.value(QStringLiteral("o"));
+    if (target.isEmpty())
+        return fail(err, "series", QStringLiteral("give the data sheet file to write with -o"));
+
+    // Generate Codes on an empty sheet, then Save as.
+    const series::Outcome outcome = series::checkCodes(in);
+    if (outcome == series::Outcome::Nothing)
+        return fail(err, "series", QStringLiteral("No data to save"));
+    if (outcome != series::Outcome::Generated)
+        return fail(err, "series", series::message(outcome));
+    const std::vector<datasheet::Row> rows = series::codeRows(in);
+    if (const platform::FileWriteResult written = datasheet::writeSheetFile(target, rows); !written)
+        return fail(err, "series", QStringLiteral("%1: %2").arg(target, written.errorText));
+    out << rows.size() << " row(s)\n";
+    return 0;
+}
+
+// `text` as a JSON string.
+QString jsonString(const QString& text) {
+    QString s;
+    s.reserve(text.size() + 2);
+    s += u'"';
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '"':
+            s += QLatin1String("\\\"");
+            break;
+        case '\\':
+            s += QLatin1String("\\\\");
+            break;
+        case '\n':
+            s += QLatin1String("\\n");
+            break;
+        case '\r':
+            s += QLatin1String("\\r");
+            break;
+        case '\t':
+            s += QLatin1String("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x2028 || c.unicode() == 0x2029)
+                s += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                s += c;
+        }
+    }
+    s += u'"';
+    return s;
+}
+
+int runSheet(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
+    const QStringList words = a.positionalArguments();
+    if (words.size() != 1)
+        return fail(err, "sheet", QStringLiteral("give one data sheet file"));
+    const datasheet::SheetReadResult read = datasheet::readSheetFile(words.first());
+    if (read.failure != datasheet::SheetReadFailure::None)
+        return fail(err, "sheet", read.message);
+    QString line;
+    for (const datasheet::Row& row : read.rows) {
+        line.clear();
+        line += u'{';
+        for (int c = 0; c < datasheet::kColumnCount; ++c) {
+            if (c)
+                line += u',';
+            line += jsonString(QString::fromLatin1(datasheet::kColumnNames[size_t(c)]));
+            line += u':';
+            line += row[c] ? jsonString(*row[c]) : QStringLiteral("null");
+        }
+        line += QLatin1String("}\n");
+        out << line;
+    }
+    return 0;
+}
+
+} // namespace
+
+Command seriesCommand() {
+    return {"series",
+            {valueOption("type", "TAG"), valueOption("from", "TEXT"), valueOption("to", "TEXT"),
+             valueOption("prefix", "S"), valueOption("suffix", "S"), valueOption("copies", "N"),
+             valueOption("o", "FILE")},
+            "  series --type TAG --from TEXT --to TEXT [--prefix S] [--suffix S] [--copies N]\n"
+            "         -o FILE.tab\n"
+            "      Writes the data sheet that the code series generator's \"Generate Codes\"\n"
+            "      makes on an empty sheet: one row per number from --from to --to, its code\n"
+            "      the prefix, the number with zeros in front up to the width of the --from\n"
+            "      text, and the suffix; TAG (\"EAN 8\", \"EAN 13\", \"EAN 128\" or \"CODE 128\")\n"
+            "      as its type and --copies (1 to 9999, default 1) as its number of labels.\n"
+            "      --from and --to take up to 9 digits, the prefix and suffix up to 20\n"
+            "      characters. Prints the count of rows written.\n",
+            runSeries};
+}
+
+Command sheetCommand() {
+    return {"sheet",
+            {},
+            "  sheet FILE.tab\n"
+            "      Reads a data sheet file as the data sheet window opens it and prints one\n"
+            "      JSON object per row, one per line, with the keys Type, Code, Titre,\n"
+            "      Commentaire and Nombre; a cell without a value is null. A file the window\n"
+            "      would not read whole prints the window's message instead, with status 1.\n",
+            runSheet};
+}
+
+} // namespace cli

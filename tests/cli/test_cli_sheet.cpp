@@ -1,0 +1,103 @@
+// quillmark-cli series and sheet: data sheet files made and read by the real program.
+
+#include "support/processes.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using testing_support::runCli;
+
+namespace {
+
+const QString kCli = QStringLiteral(QUILLMARK_CLI);
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A series written by one command and read back by the other, as JSON lines.
+TEST(CliSheet, SeriesThenSheet) {
+    QTemporaryDir dir;
+    const QString tab = dir.filePath("series.tab");
+    const auto made = runCli(kCli, {"series", "--type", "CODE 128", "--from", "0098", "--to", "102",
+                                    "--prefix", "AB", "--copies", "2", "-o", tab});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_EQ(made.out, "5 row(s)\n");
+    EXPECT_EQ(fileBytes(tab).count("\r\n"), 9 * 6);
+
+    const auto read = runCli(kCli, {"sheet", tab});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    const QList<QByteArray> lines = read.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], R"({"Type":"CODE 128","Code":"AB0098","Titre":"","Commentaire":"",)"
+                        R"("Nombre":"2"})");
+    EXPECT_EQ(lines[4], R"({"Type":"CODE 128","Code":"AB0102","Titre":"","Commentaire":"",)"
+                        R"("Nombre":"2"})");
+}
+
+TEST(CliSheet, Refusals) {
+    QTemporaryDir dir;
+    const QString tab = dir.filePath("s.tab");
+    struct Case {
+        QStringList args;
+        const char* reason;
+    } cases[] = {
+        {{"series", "--type", "EAN 13", "--from", "9", "--to", "3", "-o", tab},
+         "series: Value 'To' must be greater than value 'From'\n"},
+        {{"series", "--type", "EAN 13", "--from", "3", "-o", tab}, "series: No data to save\n"},
+        {{"series", "--type", "EAN13", "--to", "3", "-o", tab},
+         "series: --type must be one of \"EAN 8\", \"EAN 13\", \"EAN 128\", \"CODE 128\"\n"},
+        {{"series", "--type", "EAN 8", "--from", "1a", "--to", "3", "-o", tab},
+         "series: --from takes at most 9 digits\n"},
+        {{"series", "--type", "EAN 8", "--to", "1234567890", "-o", tab},
+         "series: --to takes at most 9 digits\n"},
+        {{"series", "--type", "EAN 8", "--to", "3", "--copies", "0", "-o", tab},
+         "series: --copies must be a number from 1 to 9999\n"},
+        {{"series", "--type", "EAN 8", "--to", "3", "--prefix", QString(21, 'x'), "-o", tab},
+         "series: --prefix takes at most 20 characters\n"},
+        {{"series", "--type", "EAN 8", "--to", "3"},
+         "series: give the data sheet file to write with -o\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const auto r = runCli(kCli, c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, QString::fromUtf8(c.reason));
+        EXPECT_FALSE(QFile::exists(tab));
+    }
+}
+
+// The window's messages for files it would not read whole, and null for cells without a
+// value in a short last record.
+TEST(CliSheet, ReadsAsTheWindowOpens) {
+    QTemporaryDir dir;
+    const QString shortFile = dir.filePath("short.tab");
+    QFile f(shortFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("code\ntype\nTitre\nCommentaire\nNombre\n\n\n\n\n590\"12\\3\nEAN 13\n");
+    f.close();
+    const auto r = runCli(kCli, {"sheet", shortFile});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, QByteArray(R"({"Type":"EAN 13","Code":"590\"12\\3","Titre":null,)"
+                                R"("Commentaire":null,"Nombre":null})"
+                                "\n"));
+
+    const QString bad = dir.filePath("bad.tab");
+    QFile b(bad);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.write("Kind\r\nCode\r\nTitre\r\nCommentaire\r\nNombre\r\n\r\n\r\n\r\n\r\nEAN 13\r\n");
+    b.close();
+    const auto refused = runCli(kCli, {"sheet", bad});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "sheet: Column named Kind cannot be found.\n");
+    const auto missing = runCli(kCli, {"sheet", dir.filePath("none.tab")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.startsWith("sheet: The file ")) << missing.err.toStdString();
+}
