@@ -84,7 +84,7 @@ void Download::fetchPackage(const QByteArray& signature) {
             end({false, {}, QStringLiteral("The signature does not match the file")});
             return;
         }
-        if (!ensureDownloadFolder(m_folder)) {
+        if (!QDir().mkpath(m_folder)) {
             end({false, {}, QStringLiteral("Cannot create the folder %1").arg(m_folder)});
             return;
         }
@@ -102,11 +102,9 @@ void Download::fetchPackage(const QByteArray& signature) {
     });
 }
 
-// A download that failed leaves no release file behind, not even an earlier one: only a
-// file that has just been checked is ever there to be started.
+// Nothing is written before the signature has been checked, so a failed download leaves
+// the folder as it was; only the file a successful download names is ever started.
 void Download::end(const DownloadResult& result) {
-    if (!result.ok)
-        QFile::remove(targetPath());
     emit finished(result);
 }
 

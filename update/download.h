@@ -1,7 +1,8 @@
 #pragma once
 // The update download: the release file of this platform and its signature, fetched from
-// the site without blocking. The file is saved into the download folder only when its
-// signature verifies under the site's public key; otherwise nothing of it is left there.
+// the site without blocking. The release is held in memory until its signature verifies
+// under the site's public key, and only then saved into the folder; a download that fails
+// leaves the folder as it was.
 
 #include "update/network.h"
 #include "update/update_site.h"
@@ -36,7 +37,8 @@ struct DownloadResult {
 class Download : public QObject {
     Q_OBJECT
 public:
-    // Saves into `folder` under the release's own name, replacing an earlier download.
+    // Saves into `folder` (created when missing) under the release's own name, replacing
+    // an earlier download.
     Download(const Site& site, const QString& folder, QObject* parent = nullptr);
 
     // Starts the transfer; progress() and finished() follow, never before this returns.

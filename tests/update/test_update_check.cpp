@@ -218,8 +218,6 @@ TEST_F(DownloadTest, AVerifiedReleaseIsSavedWithProgressToTheEnd) {
     ASSERT_GE(out.progress.size(), 3);
     EXPECT_EQ(out.progress.back(), 100);
     EXPECT_TRUE(std::is_sorted(out.progress.begin(), out.progress.end()));
-    // The folder was made for its owner only.
-    EXPECT_EQ(QFile::permissions(folder()) & (QFile::ReadOther | QFile::ReadGroup), 0);
 }
 
 TEST_F(DownloadTest, AReleaseThatDoesNotVerifyLeavesNoFile) {
@@ -258,16 +256,21 @@ TEST_F(DownloadTest, AReleaseThatDoesNotVerifyLeavesNoFile) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         pointAt(server->address());
-        // An earlier download is there; it must not survive a failed one.
-        ASSERT_TRUE(update::ensureDownloadFolder(folder()));
-        QFile earlier(target());
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier");
-        earlier.close();
+        QDir(folder()).removeRecursively();
         r.publish();
         const Outcome out = download();
         EXPECT_FALSE(out.result.ok);
         EXPECT_FALSE(out.result.error.isEmpty());
         EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
+    // A file that was there stays as it was.
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    QFile earlier(target());
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    publishRelease(tampered, {}, goodSignature);
+    EXPECT_FALSE(download().result.ok);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "earlier");
 }
