@@ -43,6 +43,7 @@ const QList<Command>& commands() {
         printCommand(),
         layoutCommand(),
         imageCommand(),
+        importCommand(),
         seriesCommand(),
         sheetCommand(),
     };

@@ -32,6 +32,7 @@ Command encodeCommand();
 Command printCommand();
 Command layoutCommand();
 Command imageCommand();
+Command importCommand();
 Command seriesCommand();
 Command sheetCommand();
 

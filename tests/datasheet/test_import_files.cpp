@@ -7,9 +7,6 @@
 
 #include "datasheet/import/spreadsheet_import.h"
 
-#include <quazip.h>
-#include <quazipfile.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -301,22 +298,6 @@ TEST(CalcImport, CancellingWhileTheOfficeStartsEndsIt) {
 
 namespace {
 
-// A zip archive of the given parts.
-bool writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& parts) {
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdCreate))
-        return false;
-    for (const auto& [name, data] : parts) {
-        QuaZipFile part(&zip);
-        if (!part.open(QIODevice::WriteOnly, QuaZipNewInfo(name)) ||
-            part.write(data) != data.size())
-            return false;
-        part.close();
-    }
-    zip.close();
-    return zip.getZipError() == 0;
-}
-
 const QByteArray kRelsNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 // An XLSX whose first sheet in workbook order is a chart, then "Second" (sheet2.xml), then
@@ -417,9 +398,10 @@ TEST(ZipWorkbook, PartsThatLibreOfficeDoesNotWrite) {
     QTemporaryDir dir;
     const QString xlsx = dir.filePath("hand.xlsx");
     const QString ods = dir.filePath("hand.ods");
-    ASSERT_TRUE(writeZip(xlsx, xlsxParts(kSheet2)));
-    ASSERT_TRUE(writeZip(ods, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-                               {"content.xml", kOdsContent}}));
+    ASSERT_TRUE(testing_support::writeZip(xlsx, xlsxParts(kSheet2)));
+    ASSERT_TRUE(testing_support::writeZip(
+        ods, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+              {"content.xml", kOdsContent}}));
 
     const ImportResult fromXlsx = importWorkbook(xlsx, Route::Excel);
     ASSERT_EQ(fromXlsx.outcome, ImportResult::Outcome::Imported) << fromXlsx.message.toStdString();
@@ -456,7 +438,7 @@ TEST(ZipWorkbook, DocumentTypesAndBrokenReferencesAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QLatin1String(c.name) + ".xlsx");
-        ASSERT_TRUE(writeZip(path, xlsxParts(c.sheet)));
+        ASSERT_TRUE(testing_support::writeZip(path, xlsxParts(c.sheet)));
         const ImportResult result = importWorkbook(path, Route::Excel);
         EXPECT_EQ(result.outcome, ImportResult::Outcome::Refused);
         EXPECT_EQ(result.message, QLatin1String(messages::kExcelInvalidFile));

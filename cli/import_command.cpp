@@ -1,0 +1,71 @@
+// quillmark-cli import: a data sheet file filled from a workbook's first worksheet, by the
+// same import as the data sheet window's "Import from Excel" and "Import from Open-Office
+// Calc" buttons.
+
+#include "cli/commands.h"
+
+#include "datasheet/import/spreadsheet_import.h"
+#include "datasheet/sheet_file.h"
+
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+// A message of the window on one line: its paragraphs joined by ": " (or a space after a
+// full stop), its lines by a space.
+QString messageLine(const QString& message) {
+    QString line;
+    for (const QString& paragraph : message.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty())
+            line += line.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(": ");
+        line += QString(paragraph).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    return line;
+}
+
+int run(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
+    using namespace datasheet::import;
+    const QStringList words = a.positionalArguments();
+    if (words.size() != 1)
+        return fail(err, "import", QStringLiteral("give one workbook (XLSX, XLS or ODS)"));
+    const QString target = a.value(QStringLiteral("o"));
+    if (target.isEmpty())
+        return fail(err, "import", QStringLiteral("give the data sheet file to write with -o"));
+    Route route = Route::Excel;
+    if (a.isSet(QStringLiteral("via"))) {
+        if (a.value(QStringLiteral("via")) != QLatin1String("libreoffice"))
+            return fail(err, "import", QStringLiteral("--via takes libreoffice"));
+        route = Route::Calc;
+    }
+
+    const ImportResult result = importWorkbook(words.first(), route);
+    if (result.outcome != ImportResult::Outcome::Imported)
+        return fail(err, "import", messageLine(result.message));
+    if (!result.columnsFound)
+        err << messageLine(QLatin1String(messages::kMissingColumns)) << '\n';
+    const std::vector<datasheet::Row> rows(result.rows.cbegin(), result.rows.cend());
+    if (const platform::FileWriteResult written = datasheet::writeSheetFile(target, rows); !written)
+        return fail(err, "import", QStringLiteral("%1: %2").arg(target, written.errorText));
+    out << messages::count(static_cast<int>(rows.size())) << '\n';
+    return 0;
+}
+
+} // namespace
+
+Command importCommand() {
+    return {"import",
+            {valueOption("o", "FILE"), valueOption("via", "OFFICE")},
+            "  import WORKBOOK -o FILE.tab [--via libreoffice]\n"
+            "      Writes a data sheet file of the rows of a workbook's first worksheet (XLSX,\n"
+            "      XLS or ODS), as the data sheet's \"Import from Excel\" reads them, and\n"
+            "      prints the count of rows imported. With --via libreoffice the cells are\n"
+            "      read as \"Import from Open-Office Calc\" reads them: their text as a\n"
+            "      headless LibreOffice displays it. A worksheet without a Type or a Code\n"
+            "      header gives an empty sheet; a file that cannot be read is refused and no\n"
+            "      file is written.\n",
+            run};
+}
+
+} // namespace cli

@@ -1,0 +1,151 @@
+// quillmark-cli import, run as a separate process: the data sheet file it writes holds the
+// rows the window's import gives for the same workbook, by both routes.
+
+#include "office_files.h"
+
+#include "datasheet/import/spreadsheet_import.h"
+#include "datasheet/sheet_file.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace datasheet::import;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs quillmark-cli with a settings folder of the test's own; `path` replaces PATH.
+Outcome runCli(const QStringList& args, const QString& configHome,
+               const QString& path = QString()) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    if (!path.isNull())
+        env.insert(QStringLiteral("PATH"), path);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QUILLMARK_CLI), args);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(180000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What the data sheet would save after importing `workbook` by `route`.
+QByteArray sheetAfterImport(const QString& workbook, Route route) {
+    const ImportResult result = importWorkbook(workbook, route);
+    return datasheet::sheetFileBytes(
+        std::vector<datasheet::Row>(result.rows.cbegin(), result.rows.cend()));
+}
+
+class ImportCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testing_support::writeXlsx(
+            m_dir.filePath("products.xlsx"), {{"Type", "Code", "Titre", "Commentaire", "Nombre"},
+                                              {"EAN13", "4006381333931", "Jam", "Strawberry", "3"},
+                                              {"code128", "ABC-123", "Shelf", "", "1"}}));
+        ASSERT_TRUE(testing_support::writeXlsx(m_dir.filePath("nocode.xlsx"),
+                                               {{"Type", "Title"}, {"EAN13", "x"}}));
+        QFile text(m_dir.filePath("text.xlsx"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("Type,Code\n");
+    }
+
+    QString file(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
+    Outcome cli(const QStringList& args, const QString& path = QString()) const {
+        return runCli(args, m_dir.path(), path);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(ImportCommand, WritesTheRowsTheWindowImports) {
+    const Outcome o = cli({"import", file("products.xlsx"), "-o", file("products.tab")});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(o.out, " 2 rows successfully imported\n");
+    EXPECT_EQ(o.err, "");
+    const QByteArray written = contents(file("products.tab"));
+    EXPECT_EQ(written, sheetAfterImport(file("products.xlsx"), Route::Excel));
+    EXPECT_TRUE(written.contains("\r\nEAN 13\r\n4006381333931\r\nJam\r\nStrawberry\r\n3\r\n"));
+}
+
+TEST_F(ImportCommand, RefusalsAndWrongArguments) {
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* err;
+    } cases[] = {
+        {{"import", file("text.xlsx"), "-o", file("out.tab")},
+         1,
+         "import: Invalid file format (XLS excel file required) or Excel incorrectly "
+         "installed (missing module)\n"},
+        {{"import", file("products.xlsx")},
+         1,
+         "import: give the data sheet file to write with -o\n"},
+        {{"import", "-o", file("out.tab")}, 1, "import: give one workbook (XLSX, XLS or ODS)\n"},
+        {{"import", file("products.xlsx"), "-o", file("out.tab"), "--via", "excel"},
+         1,
+         "import: --via takes libreoffice\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome o = cli(c.args);
+        EXPECT_EQ(o.exitCode, c.exitCode);
+        EXPECT_EQ(o.err, QLatin1String(c.err));
+        EXPECT_EQ(o.out, "");
+        EXPECT_FALSE(QFile::exists(file("out.tab")));
+    }
+
+    // Without LibreOffice the Calc route says where to get it, and writes nothing.
+    QTemporaryDir emptyPath;
+    const Outcome o =
+        cli({"import", file("products.xlsx"), "-o", file("out.tab"), "--via", "libreoffice"},
+            emptyPath.path());
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_EQ(o.err, "import: This function requires OpenOffice Calc: You can install it for "
+                     "free from https://www.libreoffice.org\n");
+    EXPECT_FALSE(QFile::exists(file("out.tab")));
+}
+
+TEST_F(ImportCommand, WithoutCodeHeaderAnEmptySheetIsWritten) {
+    const Outcome o = cli({"import", file("nocode.xlsx"), "-o", file("empty.tab")});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.out, " 0 rows successfully imported\n");
+    EXPECT_TRUE(o.err.startsWith("The array does not contain any columns. -The arraw must"));
+    EXPECT_EQ(contents(file("empty.tab")), datasheet::sheetFileBytes({}));
+}
+
+TEST_F(ImportCommand, ThroughLibreOffice) {
+    if (testing_support::officeProgram().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps.sh installs it)";
+    const Outcome o =
+        cli({"import", file("products.xlsx"), "-o", file("calc.tab"), "--via", "libreoffice"});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(o.out, " 2 rows successfully imported\n");
+    // Plain numbers and texts display as they read, so both routes give the same file.
+    EXPECT_EQ(contents(file("calc.tab")), sheetAfterImport(file("products.xlsx"), Route::Excel));
+}
