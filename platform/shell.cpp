@@ -48,23 +48,4 @@ bool DesktopShell::startInstaller(const QString& filePath) {
 #endif
 }
 
-bool RecordingShell::openWebPage(const QUrl& url) {
-    opened.append(url.toString());
-    return true;
-}
-
-bool RecordingShell::openMail(const QUrl& url) {
-    opened.append(url.toString());
-    return true;
-}
-
-void RecordingShell::showInFolder(const QString& filePath) {
-    shownInFolder.append(filePath);
-}
-
-bool RecordingShell::startInstaller(const QString& filePath) {
-    installers.append(filePath);
-    return installerStarts;
-}
-
 } // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // Opening addresses outside the program: web pages in the browser, "mailto:" addresses in
 // the mail program, saved files in the file manager. Tests hand the windows a
-// RecordingShell instead of the desktop's.
+// recording stand-in (tests/support) instead of the desktop's.
 
 #include <QStringList>
 #include <QUrl>
@@ -27,19 +27,6 @@ public:
 
 class DesktopShell final : public Shell {
 public:
-    bool openWebPage(const QUrl& url) override;
-    bool openMail(const QUrl& url) override;
-    void showInFolder(const QString& filePath) override;
-    bool startInstaller(const QString& filePath) override;
-};
-
-// Remembers the addresses instead of opening them.
-class RecordingShell final : public Shell {
-public:
-    QStringList opened;          // readable form, not percent-encoded
-    QStringList shownInFolder;   // files shown in the file manager
-    QStringList installers;      // installers started
-    bool installerStarts = true; // what startInstaller() answers
     bool openWebPage(const QUrl& url) override;
     bool openMail(const QUrl& url) override;
     void showInFolder(const QString& filePath) override;

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "platform/dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "platform/shell.h"
 #include "settings/settings_store.h"
 
@@ -95,7 +96,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<SettingsStore> store;
-    platform::ScriptedDialogs dialogs;
-    platform::RecordingShell shell;
+    testing_support::ScriptedDialogs dialogs;
+    testing_support::RecordingShell shell;
     std::unique_ptr<Form1> window;
 };

@@ -67,8 +67,8 @@ protected:
             finished);
     }
 
-    std::vector<platform::ScriptedDialogs::Shown> shownOfKind(const char* kind) const {
-        std::vector<platform::ScriptedDialogs::Shown> out;
+    std::vector<testing_support::ScriptedDialogs::Shown> shownOfKind(const char* kind) const {
+        std::vector<testing_support::ScriptedDialogs::Shown> out;
         for (const auto& s : dialogs.shown) {
             if (s.kind == QLatin1String(kind))
                 out.push_back(s);
