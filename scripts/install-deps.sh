@@ -20,6 +20,8 @@ packages=(
     libquazip1-qt6-dev libfreexl-dev libreoffice-calc-nogui python3-uno
     # update check: release signatures; openssl makes the tests' certificate authority
     libsodium-dev openssl
+    # fuzz targets: clang with libFuzzer and the sanitizers' runtimes
+    clang libclang-rt-14-dev
     # running windows without a desktop; text fonts (Liberation stands in for Arial)
     xvfb xauth fonts-dejavu-core fonts-liberation
 )

@@ -1,0 +1,92 @@
+// Every encoder against a reader of its own glyph strings: what an encoder accepts must
+// read back as the code typed (with the right check digit), and what it refuses must hold
+// a character its symbology cannot carry.
+
+#include "fuzz/glyph_reader.h"
+#include "symbology/symbology.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+using symbology::Symbology;
+
+namespace {
+
+bool allDigits(const QString& s) {
+    for (QChar c : s) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// Whether the symbology can carry every character of `code` (judged by Windows-1252
+// codes: the accepted ones are all ASCII or Latin-1 here).
+bool carries(Symbology s, const QString& code) {
+    switch (s) {
+    case Symbology::Ean13:
+        return code.size() == 12 && allDigits(code);
+    case Symbology::Ean8:
+        return code.size() == 7 && allDigits(code);
+    case Symbology::Code128:
+    case Symbology::Ean128:
+        if (s == Symbology::Code128 && code.isEmpty())
+            return false;
+        for (QChar c : code) {
+            const char16_t u = c.unicode();
+            const bool ok =
+                (u >= 32 && u <= 126) || u == 203 || (s == Symbology::Ean128 && u == 207);
+            if (!ok)
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+void require(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    const uint8_t control = data[0];
+    const auto bytes = reinterpret_cast<const char*>(data + 1);
+    const auto length = static_cast<qsizetype>(size - 1);
+    // Latin-1 reaches characters 203 and 207 in one byte; UTF-8 reaches the rest.
+    const QString code =
+        (control & 4) ? QString::fromUtf8(bytes, length) : QString::fromLatin1(bytes, length);
+
+    for (const auto& row : symbology::all()) {
+        const Symbology s = row.symbology;
+        const QString glyphs = symbology::encode(s, code);
+        require(glyphs.isEmpty() != carries(s, code));
+        if (glyphs.isEmpty())
+            continue;
+        switch (s) {
+        case Symbology::Ean13:
+        case Symbology::Ean8: {
+            const auto read =
+                s == Symbology::Ean13 ? fuzzing::readEan13(glyphs) : fuzzing::readEan8(glyphs);
+            require(read.has_value());
+            require(read->chopped(1) == code);
+            const int check = fuzzing::gs1CheckDigit(code);
+            require(read->back().unicode() == '0' + check);
+            require(symbology::checkDigit(s, code) == QString::number(check));
+            break;
+        }
+        case Symbology::Code128:
+        case Symbology::Ean128: {
+            const auto read = fuzzing::readCode128(glyphs, s == Symbology::Ean128);
+            require(read.has_value());
+            require(*read == code);
+            break;
+        }
+        }
+    }
+    return 0;
+}
