@@ -18,6 +18,7 @@ packages=(
     libcups2-dev cups cups-client cups-bsd printer-driver-cups-pdf
     # spreadsheet import: XLSX and ODS (zip + XML), XLS; the Calc import drives LibreOffice
     libquazip1-qt6-dev libfreexl-dev libreoffice-calc-nogui python3-uno
+    libreoffice-script-provider-python
     # update check: release signatures; openssl makes the tests' certificate authority
     libsodium-dev openssl
     # fuzz targets: clang with libFuzzer and the sanitizers' runtimes

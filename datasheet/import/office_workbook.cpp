@@ -140,7 +140,7 @@ SheetRead readThroughOffice(const QString& path, const OfficeOptions& options) {
     QProcess reader;
     reader.setProgram(python);
     // The workbook path is one argument of its own: no shell ever sees it.
-    reader.setArguments({script, pipe, QFileInfo(path).absoluteFilePath()});
+    reader.setArguments({script, pipe, profile.path(), QFileInfo(path).absoluteFilePath()});
     reader.setStandardInputFile(QProcess::nullDevice());
     reader.setStandardErrorFile(QProcess::nullDevice());
 
@@ -157,8 +157,11 @@ SheetRead readThroughOffice(const QString& path, const OfficeOptions& options) {
         pending += reader.readAllStandardOutput();
         qsizetype end;
         while ((end = pending.indexOf('\n')) >= 0) {
-            const QJsonDocument line = QJsonDocument::fromJson(pending.left(end));
+            const QByteArray text = pending.left(end);
             pending.remove(0, end + 1);
+            if (text == ".") // the office is still at work
+                continue;
+            const QJsonDocument line = QJsonDocument::fromJson(text);
             if (!line.isArray()) {
                 badOutput = true;
                 continue;
