@@ -33,6 +33,7 @@ Command printCommand();
 Command layoutCommand();
 Command imageCommand();
 Command importCommand();
+Command settingsCommand();
 Command seriesCommand();
 Command sheetCommand();
 
