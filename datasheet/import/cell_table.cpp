@@ -30,6 +30,10 @@ QString numberText(double value) {
         return QString();
     if (value == 0)
         return QStringLiteral("0");
+    // Most numbers need no exponent at fifteen significant digits.
+    const QString shortest = QString::number(value, 'g', 15);
+    if (!shortest.contains(QLatin1Char('e')))
+        return shortest;
     // Fifteen significant digits in scientific form: "-d.dddddddddddddde+XX".
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.14e", value);

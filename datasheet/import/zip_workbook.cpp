@@ -38,6 +38,8 @@ std::optional<QByteArray> readPart(QuaZip& zip, const QString& name) {
     if (!part.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray data;
+    // The size the archive declares, trusted only up to the limit.
+    data.reserve(static_cast<qsizetype>(std::clamp<qint64>(part.usize(), 0, kMaxPartBytes)));
     char buffer[65536];
     for (;;) {
         const qint64 n = part.read(buffer, sizeof buffer);
