@@ -19,6 +19,17 @@ namespace {
 
 const QString kTitle = QStringLiteral("Quillmark");
 
+// True when the labels of `job` fit the pages of `printer`; otherwise says why they do not,
+// rather than print bars off the paper.
+bool labelsFit(platform::Dialogs& dialogs, QWidget* parent, const printing::SheetJob& job,
+               QPrinter& printer) {
+    const QString refusal = printing::labelWidthRefusal(job, &printer);
+    if (refusal.isEmpty())
+        return true;
+    dialogs.message(parent, kTitle, refusal, platform::MessageIcon::Information);
+    return false;
+}
+
 } // namespace
 
 void Form1::connectPrinting() {
@@ -83,6 +94,8 @@ void Form1::ApercuUnitaire() {
     QPrinter printer(QPrinter::HighResolution);
     // Without any printer the preview still shows the pages, laid out for PDF output.
     printing::preparePrinter(printer, job);
+    if (!labelsFit(m_dialogs, this, currentSheetJob(), printer))
+        return;
     m_dialogs.preview(this, printer, printing::previewWindowSize(job), printing::kPreviewZoom,
                       [this](QPrinter* target) {
                           printing::printPages(*target, [this](QPainter& painter) {
@@ -107,6 +120,8 @@ void Form1::Imprimer() {
     QPrinter printer(QPrinter::HighResolution);
     printing::preparePrinter(printer, job);
     printer.setDocName(QStringLiteral("Quillmark ") + barcodeTag());
+    if (!labelsFit(m_dialogs, this, currentSheetJob(), printer))
+        return;
     const bool sent = printing::printPages(
         printer, [this](QPainter& painter) { return pDoc_PrintPage(painter); });
     if (!sent) {

@@ -38,6 +38,14 @@ int print(const QCommandLineParser& a, QTextStream& /*out*/, QTextStream& err) {
         return fail(err, "print", QStringLiteral("give either --pdf FILE or --printer NAME"));
     if (a.isSet(QStringLiteral("pdf")) && a.value(QStringLiteral("pdf")).isEmpty())
         return fail(err, "print", QStringLiteral("give the PDF file with --pdf FILE"));
+    // The main window's title and comment lines take no more.
+    for (const char* option : {"title", "comment"}) {
+        if (a.value(QString::fromLatin1(option)).size() > printing::kMaxTextLength)
+            return fail(err, "print",
+                        QStringLiteral("--%1 must be at most %2 characters")
+                            .arg(QString::fromLatin1(option))
+                            .arg(printing::kMaxTextLength));
+    }
     const QString reason = refusalReason(t.symbology, t.code);
     if (!reason.isEmpty())
         return fail(err, "print", reason);

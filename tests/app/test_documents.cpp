@@ -1,5 +1,6 @@
 #include "main_window_fixture.h"
 
+#include "support/full_disk.h"
 #include "symbology/encoders.h"
 
 #include <QFile>
@@ -154,4 +155,23 @@ TEST_F(DocumentTest, FailedSaveReportsAndKeepsTheOldFile) {
     EXPECT_TRUE(dialogs.shown.back().text.contains(" - Erreur no "));
     (void)w;
     EXPECT_EQ(readFile(path), "EAN8|1234567|old|doc\r\n");
+}
+
+// Save as over a good document on a full disk: the failure is reported with the system's
+// reason and the document stays byte for byte.
+TEST_F(DocumentTest, FullDiskKeepsTheOldDocument) {
+    testing_support::FullDisk disk;
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    const QByteArray old = "EAN8|1234567|old|doc\r\n";
+    ASSERT_TRUE(disk.put("label.cba", old));
+    ASSERT_TRUE(disk.fill());
+    Form1& w = start();
+    type("123456789012");
+    w.TxtTitre->setText(QString(90, QLatin1Char('T')));
+    saveAs(disk.filePath("label.cba"));
+    ASSERT_EQ(dialogs.shown.back().kind, "message");
+    EXPECT_TRUE(dialogs.shown.back().text.contains("No space left on device"))
+        << dialogs.shown.back().text.toStdString();
+    EXPECT_EQ(disk.unchanged("label.cba", old), "");
 }

@@ -2,6 +2,7 @@
 
 #include "main_window_fixture.h"
 
+#include "support/cups_pdf.h"
 #include "support/processes.h"
 #include "symbology/render.h"
 
@@ -71,6 +72,48 @@ TEST_F(MainWindowTest, PreviewRendersTheWholeRunEachTime) {
     EXPECT_TRUE(d.ok && d.text == "5901234123457") << d.text;
 }
 
+// The longest Code 128 the entry field takes is wider than an A4 page at the largest size:
+// preview and print say so instead of printing bars off the paper; a landscape page fits.
+TEST_F(MainWindowTest, PrintCommandsRefuseABarcodeWiderThanThePage) {
+    Form1& w = start();
+    w.RadioButtonCode128->setChecked(true);
+    type(QString(48, 'a'));
+    w.ButtonValider_Click();
+    w.TAILLECODEBARRE = 4;
+    w.IMPRIMANTE.clear(); // the preview lays the pages out for PDF output, without margins
+    w.Apercu();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QString refusal = dialogs.messages().first();
+    EXPECT_TRUE(refusal.startsWith("The barcode of this code is ")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(" cm wide and does not fit the 21.0 cm printable width of the "
+                                 "page. Use a shorter code, a smaller barcode size or a wider "
+                                 "page."))
+        << refusal.toStdString();
+    for (const auto& s : dialogs.shown)
+        EXPECT_NE(s.kind, "preview");
+
+    // Printing asks the same on the printer's pages (within its margins).
+    const QByteArray queue = qgetenv("QUILLMARK_CUPS_QUEUE");
+    if (!queue.isEmpty()) {
+        w.IMPRIMANTE = QString::fromLocal8Bit(queue);
+        w.impression();
+        ASSERT_EQ(dialogs.messages().size(), 2);
+        EXPECT_TRUE(dialogs.messages()[1].startsWith("The barcode of this code is "))
+            << dialogs.messages()[1].toStdString();
+        w.IMPRIMANTE.clear();
+    }
+
+    w.FORMAT_PORTRAIT = false;
+    QPrinter target(QPrinter::HighResolution);
+    target.setOutputFormat(QPrinter::PdfFormat);
+    target.setOutputFileName(dir.filePath("landscape.pdf"));
+    dialogs.previewTarget = &target;
+    w.Apercu();
+    dialogs.previewTarget = nullptr;
+    EXPECT_EQ(dialogs.messages().size(), queue.isEmpty() ? 1 : 2);
+    EXPECT_EQ(dialogs.shown.back().kind, "preview");
+}
+
 TEST_F(MainWindowTest, PrintingOnAMissingPrinterSaysSo) {
     Form1& w = start();
     type("590123412345");
@@ -95,7 +138,7 @@ TEST_F(MainWindowTest, PrintsThroughTheCupsQueue) {
     w.impression();
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
 
-    const QDir out(QDir::homePath() + "/PDF");
+    const QDir out(testing_support::cupsPdfOutputFolder(QString::fromLocal8Bit(queue)));
     QString pdf;
     for (QDeadlineTimer deadline(60000); pdf.isEmpty() && !deadline.hasExpired();) {
         const QStringList found = out.entryList({"*" + code + "*.pdf"}, QDir::Files);

@@ -87,6 +87,11 @@ TEST(Cli, ArgumentReasons) {
         {{"image", "--type", "ean13", "-ofile.png", "1"}, "image: unknown option -ofile.png\n"},
         {{"print", "--type", "code128", "--pdf", "", "ABC"},
          "print: give the PDF file with --pdf FILE\n"},
+        // The main window's title and comment lines take 90 characters.
+        {{"print", "--type", "code128", "--title", QString(91, 'T'), "--pdf", "x.pdf", "ABC"},
+         "print: --title must be at most 90 characters\n"},
+        {{"print", "--type", "code128", "--comment", QString(91, 'c'), "--pdf", "x.pdf", "ABC"},
+         "print: --comment must be at most 90 characters\n"},
         // Control characters typed into an argument do not break the reason's line.
         {{"encode", "--bo\ngus\x1b[2J"}, "encode: unknown option --bo\\ngus\\u001b[2J\n"},
         {{"fr\r\tob\u2028"}, "unknown command: fr\\r\\tob\\u2028 (see quillmark-cli --help)\n"},

@@ -79,6 +79,11 @@ TEST_F(CliPrint, PrintsPdfSheetsThatScan) {
     EXPECT_TRUE(o.err.isEmpty()) << o.err.toStdString();
     EXPECT_EQ(pdfPages(pdf), 2);
 
+    // A title as long as the main window takes.
+    EXPECT_EQ(run({"print", "--type", "ean8", "--title", QString(90, 'A'), "--pdf", pdf, "9638507"})
+                  .exitCode,
+              0);
+
     // The stored label count is the default count.
     writeSettings("NBCB=40\n");
     ASSERT_EQ(run({"print", "--type", "ean8", "--pdf", pdf, "9638507"}).exitCode, 0);
