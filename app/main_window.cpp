@@ -65,6 +65,7 @@ Form1::Form1(SettingsStore& store, platform::Dialogs& dialogs, platform::Shell& 
     connectLinks();
     connectSettings();
     connectHelp();
+    connectUpdate();
 
     resize(kClientWidth, kClientHeight);
     load();
@@ -125,6 +126,9 @@ void Form1::load() {
 
     setTextColour(TextBox_CodeDessous, settings::colourFromText(COULEUR_CODE_BARRE));
     colourLines();
+
+    // Last, the update check, which runs on after the window has shown.
+    Verif_VersionDisponible_asynchroneNEW();
 }
 
 void Form1::showEvent(QShowEvent* event) {

@@ -7,7 +7,8 @@
 // connectX(): main_window.cpp (construction, start-up, closing, the link), _layout (menus,
 // toolbar, panel, status bar), _entry (symbology and code entry, the barcode shown),
 // _documents (barcode documents), _print (printing and preview), _image (image export),
-// _links (themes, web and mail), _settings (the settings dialog), _help (help commands).
+// _links (themes, web and mail), _settings (the settings dialog), _help (help commands),
+// _update (the update check and the about window).
 // A handler reads its controls, calls a widget-free rule and writes its controls.
 
 #include "platform/main_window_link.h"
@@ -178,6 +179,11 @@ public:
     void ButtonFontPresente_Click();
     // Opens the image export dialog on the barcode shown.
     void CreerImage();
+    // The update check at the end of loading, the status bar's "new version available"
+    // link and "&About".
+    void Verif_VersionDisponible_asynchroneNEW();
+    void ToolStripNewVersionDispo_Click();
+    void AboutToolStripMenuItem_Click();
 
     // --- Printing a sheet of the shown barcode ---
     // The print run: labels drawn in the run (pRun.II) and on the current page (pRun.XX).
@@ -217,6 +223,7 @@ public:
     void settingsApplied() override;
     void openSettings(int tab) override;
     void openHelp(const QString& topic) override;
+    void endForInstaller() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -239,6 +246,7 @@ private:
     void connectLinks();
     void connectSettings();
     void connectHelp();
+    void connectUpdate();
 
     void load();
     void applySetup(Symbology s);

@@ -30,6 +30,11 @@ bool ensureDownloadFolder(const QString& folder) {
 Download::Download(const Site& site, const QString& folder, QObject* parent)
     : QObject(parent), m_site(site), m_folder(folder) {}
 
+// The transfer goes before the manager that runs it.
+Download::~Download() {
+    qDeleteAll(findChildren<Fetch*>(Qt::FindDirectChildrenOnly));
+}
+
 QString Download::targetPath() const {
     return m_folder + QLatin1Char('/') + packageName();
 }

@@ -40,6 +40,8 @@ public:
     // Saves into `folder` (created when missing) under the release's own name, replacing
     // an earlier download.
     Download(const Site& site, const QString& folder, QObject* parent = nullptr);
+    // Stops a transfer still running; nothing is saved and `finished` does not come.
+    ~Download() override;
 
     // Starts the transfer; progress() and finished() follow, never before this returns.
     void start();

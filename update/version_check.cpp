@@ -32,6 +32,11 @@ VersionRequest::VersionRequest(const Site& site, int timeLimitMs, QObject* paren
     });
 }
 
+// The transfer goes before the manager that runs it.
+VersionRequest::~VersionRequest() {
+    qDeleteAll(findChildren<Fetch*>(Qt::FindDirectChildrenOnly));
+}
+
 VersionReply readVersion(const Site& site, int timeLimitMs) {
     VersionReply reply;
     QEventLoop loop;

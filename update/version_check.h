@@ -29,6 +29,8 @@ class VersionRequest : public QObject {
     Q_OBJECT
 public:
     VersionRequest(const Site& site, int timeLimitMs, QObject* parent = nullptr);
+    // Stops a request still running; `finished` does not come.
+    ~VersionRequest() override;
 
 signals:
     void finished(const update::VersionReply& reply);

@@ -9,6 +9,7 @@
 #include "support/scripted_dialogs.h"
 #include "platform/shell.h"
 #include "settings/settings_store.h"
+#include "settings/store_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
         store = std::make_unique<SettingsStore>(iniPath());
+        // No update check reaches out of a test: an empty site is refused, and a test of
+        // the check points it at a server of its own.
+        settings::write(*store, settings::entries::kUpdateUrl, QString());
     }
 
     void TearDown() override {

@@ -86,6 +86,7 @@ public:
     void openHelp(const QString& topic) override { helpTopics << topic; }
     void LancerPageWeb3(const QString&) override {}
     void Contact() override {}
+    void endForInstaller() override {}
 };
 
 class ReglagesTest : public ::testing::Test {

@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace update_test;
 
@@ -273,4 +275,23 @@ TEST_F(DownloadTest, AReleaseThatDoesNotVerifyLeavesNoFile) {
     EXPECT_FALSE(download().result.ok);
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "earlier");
+}
+
+TEST_F(DownloadTest, ChecksAndDownloadsStoppedHalfWayLeaveNothing) {
+    server->serve(QString::fromLatin1(update::kVersionPath), Route{200, "9.9", 1, 5000});
+    publishRelease(release(100000), Route{200, {}, 5000, 50});
+    QPointer<update::BackgroundCheck> check =
+        update::BackgroundCheck::start(site(), [] { return true; }, "1.10", nullptr);
+    ASSERT_NE(check, nullptr);
+    {
+        update::Download d(site(), folder());
+        int percent = -1;
+        QObject::connect(&d, &update::Download::progress, [&](int p) { percent = p; });
+        d.start();
+        ASSERT_TRUE(waitUntil([&] { return percent > 0; }));
+        ASSERT_TRUE(check); // still waiting for its slow version file
+        delete check;       // the program closing while both run
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }

@@ -1,10 +1,8 @@
 #include "test_link.h"
 #include "update_fixture.h"
 
-#include "platform/dialogs.h"
-#include "support/scripted_dialogs.h"
 #include "platform/product.h"
-#include "platform/shell.h"
+#include "support/scripted_dialogs.h"
 #include "update/ui/about_box.h"
 #include "update/ui/click_label.h"
 #include "update/ui/mise_a_jour.h"
@@ -30,9 +28,7 @@ class UpdateWindowTest : public UpdateTest {
 protected:
     QString folder() const { return dir.filePath("cache/quillmark/update"); }
     QString target() const { return folder() + "/" + update::packageName(); }
-    QStringList filesLeft() const {
-        return QDir(folder()).entryList(QDir::Files | QDir::Hidden);
-    }
+    QStringList filesLeft() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden); }
 
     std::unique_ptr<update::MiseAjour> open() {
         auto w = std::make_unique<update::MiseAjour>(link, *store, dialogs, shell, folder());
