@@ -48,7 +48,7 @@ inline constexpr StoreEntry kPreset{"PLA"};
 inline constexpr StoreEntry kBackupFolder{"CHRE", "", DefaultFolder::Documents};
 // Data sheet files and imported workbooks: the last folders.
 inline constexpr StoreEntry kSheetFolder{"CHTB", "DataSheet", DefaultFolder::UserData};
-inline constexpr StoreEntry kImportFolder{"CHFE", "", DefaultFolder::Documents};
+inline constexpr StoreEntry kImportFolder{"CHFE", "DataSheet", DefaultFolder::UserData};
 // The earlier form of the row spacing (half of today's value), migrated at start-up.
 inline constexpr StoreEntry kOldRowSpacing{"ESPV"};
 // Update check: the site releases are fetched from (https: only; the maker's site when

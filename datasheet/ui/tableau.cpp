@@ -143,9 +143,6 @@ void Tableau::buildControls() {
                 QSize(40, 40));
     imageButton(Button_ImportOpen_Office, "Button_ImportOpen_Office",
                 "Import from Open-Office Calc", "calc.png", QSize(40, 40));
-    // The imports are wired by whoever reads workbooks into the sheet.
-    Button_Import_Excel->setEnabled(false);
-    Button_ImportOpen_Office->setEnabled(false);
     for (QPushButton* b : {ButtonGenerer, Button_Import_Excel, Button_ImportOpen_Office})
         b->resize(56, 54);
 
@@ -189,6 +186,9 @@ void Tableau::buildControls() {
     connect(ButtonReglagesImpression, &QPushButton::clicked, this,
             [this] { m_main.openSettings(1); });
     connect(ButtonGenerer, &QPushButton::clicked, this, &Tableau::ButtonGenerer_Click);
+    connect(Button_Import_Excel, &QPushButton::clicked, this, &Tableau::Button_Import_Excel_Click);
+    connect(Button_ImportOpen_Office, &QPushButton::clicked, this,
+            &Tableau::Button_ImportOpen_Office_Click);
     connect(ButtonAfficher, &QPushButton::clicked, this, &Tableau::ButtonAfficher_Click);
     connect(ButtonFermer, &QPushButton::clicked, this, &QWidget::hide);
     connect(&m_sheet, &datasheet::DataSheet::rowCountChanged, this, &Tableau::updateRowCounter);

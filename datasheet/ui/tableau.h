@@ -6,6 +6,7 @@
 // platform::MainWindowLink and never sees its controls.
 
 #include "datasheet/data_sheet.h"
+#include "datasheet/import/spreadsheet_import.h"
 
 #include <QTableView>
 #include <QWidget>
@@ -93,6 +94,11 @@ public:
     void SupprimerTout_Click();
     void ButtonAfficher_Click();
     void ButtonGenerer_Click();
+    // The two spreadsheet imports: a workbook's first worksheet replaces the rows.
+    void Button_Import_Excel_Click();
+    void Button_ImportOpen_Office_Click();
+    // Where the Calc import finds LibreOffice and our script, and how long it waits.
+    datasheet::import::OfficeOptions officeOptions;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -106,6 +112,7 @@ private:
     void placeControls();
     void fitColumns();
     void updateRowCounter(int count);
+    void importWorkbook(datasheet::import::Route route);
 
     platform::MainWindowLink& m_main;
     SettingsStore& m_store;
@@ -113,4 +120,5 @@ private:
     datasheet::DataSheet m_sheet;
     std::unique_ptr<GenererSerie> m_generator;
     bool m_placed = false;
+    bool m_importing = false;
 };
