@@ -4,6 +4,7 @@
 
 #include "platform/dialogs.h"
 #include "printing/print_job.h"
+#include "printing/printer_setup.h"
 #include "settings/print_settings.h"
 
 #include <QAction>

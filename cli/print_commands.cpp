@@ -6,6 +6,7 @@
 
 #include "platform/printers.h"
 #include "printing/print_job.h"
+#include "printing/printer_setup.h"
 #include "printing/sheet_printer.h"
 #include "settings/presets.h"
 #include "settings/print_settings.h"

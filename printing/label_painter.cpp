@@ -2,9 +2,10 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <QTextOption>
 
 namespace printing {
@@ -74,12 +75,13 @@ float measureTextPu(QPaintDevice* device, const QString& family, int points,
 }
 
 float hardTopMarginPu(QPaintDevice* device) {
-    auto* printer = dynamic_cast<QPrinter*>(device);
-    if (!printer)
+    // A printer is a paged device whose layout holds the margins it cannot print on.
+    if (device->devType() != QInternal::Printer)
         return 0;
-    const QRectF paper = printer->paperRect(QPrinter::Inch);
-    const QRectF page = printer->pageRect(QPrinter::Inch);
-    return float((page.top() - paper.top()) * kPrintUnitsPerInch);
+    const QPageLayout layout = static_cast<QPagedPaintDevice*>(device)->pageLayout();
+    return float(
+        (layout.paintRect(QPageLayout::Inch).top() - layout.fullRect(QPageLayout::Inch).top()) *
+        kPrintUnitsPerInch);
 }
 
 void usePrintUnits(QPainter& painter, QPaintDevice* device) {

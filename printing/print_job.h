@@ -10,7 +10,6 @@
 
 class QPagedPaintDevice;
 class QPdfWriter;
-class QPrinter;
 
 namespace printing {
 
@@ -33,13 +32,8 @@ QSize previewWindowSize(const PrintJobSettings& s);
 // Zoom of the print preview.
 inline constexpr double kPreviewZoom = 0.96;
 
-// Points `printer` at the settings' printer with a custom paper size in portrait
-// dimensions, the landscape flag and the print quality (CUPS print-quality where the
-// queue offers it, else the printer's lowest or highest resolution). The printer's own
-// margins stay, so the page's origin is the printable area's top-left corner. Without a
-// printer (no name, or none installed) `printer` makes PDF output without margins, as
-// preparePdf does.
-void preparePrinter(QPrinter& printer, const PrintJobSettings& s);
+// The custom paper size in portrait dimensions and the landscape flag.
+void setPaperSize(QPagedPaintDevice& device, const PrintJobSettings& s);
 
 // The same paper and orientation for PDF output, with no margins.
 void preparePdf(QPdfWriter& writer, const PrintJobSettings& s);

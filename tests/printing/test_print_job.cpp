@@ -5,6 +5,7 @@
 #include "symbology/render.h"
 
 #include "printing/print_job.h"
+#include "printing/printer_setup.h"
 #include "printing/sheet_printer.h"
 #include "symbology/encoders.h"
 

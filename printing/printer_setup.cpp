@@ -1,0 +1,72 @@
+#include "printing/printer_setup.h"
+
+#include "platform/print_quality.h"
+#include "printing/print_job.h"
+
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+
+namespace printing {
+
+namespace {
+
+// Qt's CUPS print engine takes extra job options under this property key.
+const auto kCupsOptionsProperty = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+platform::PrintQuality qualityOf(int code) {
+    if (code <= -4)
+        return platform::PrintQuality::High;
+    if (code == -2)
+        return platform::PrintQuality::Draft;
+    return platform::PrintQuality::Normal;
+}
+
+void setQuality(QPrinter& printer, const PrintJobSettings& s) {
+    const platform::PrintQuality quality = qualityOf(s.QUALITE_IMPRESSION);
+    const QStringList options = platform::cupsQualityOptions(printer.printerName(), quality);
+    if (!options.isEmpty()) {
+        QStringList all = printer.printEngine()->property(kCupsOptionsProperty).toStringList();
+        all << options;
+        printer.printEngine()->setProperty(kCupsOptionsProperty, all);
+        return;
+    }
+    // No quality choice: the resolution stands in for it.
+    if (quality == platform::PrintQuality::Normal)
+        return;
+    QList<int> resolutions =
+        QPrinterInfo::printerInfo(printer.printerName()).supportedResolutions();
+    if (resolutions.isEmpty())
+        return;
+    std::sort(resolutions.begin(), resolutions.end());
+    printer.setResolution(quality == platform::PrintQuality::High ? resolutions.back()
+                                                                  : resolutions.front());
+}
+
+} // namespace
+
+void preparePrinter(QPrinter& printer, const PrintJobSettings& s) {
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(s.IMPRIMANTE);
+    // Without any printer the pages are laid out for PDF output.
+    if (!printer.isValid())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    setPaperSize(printer, s);
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // A PDF page is printable to its edges: no hard top margin, and the same sheet as
+        // quillmark-cli print --pdf.
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+        return;
+    }
+    setQuality(printer, s);
+}
+
+float printerTopMarginPu(const QPrinter& printer) {
+    const QRectF paper = printer.paperRect(QPrinter::Inch);
+    const QRectF page = printer.pageRect(QPrinter::Inch);
+    return float((page.top() - paper.top()) * 100.0);
+}
+
+} // namespace printing
