@@ -66,6 +66,7 @@ Form1::Form1(SettingsStore& store, platform::Dialogs& dialogs, platform::Shell& 
     connectSettings();
     connectHelp();
     connectUpdate();
+    connectDataSheet();
 
     resize(kClientWidth, kClientHeight);
     load();

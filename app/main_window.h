@@ -35,6 +35,7 @@ class QSpinBox;
 class QTextEdit;
 class QToolBar;
 class SettingsStore;
+class Tableau;
 
 namespace platform {
 class Dialogs;
@@ -58,6 +59,8 @@ public:
     QString FONTCOURANTE = QStringLiteral("Code EAN13"); // family of the barcode shown
     QString VERSION_COURANTE;
     double DPIY = 96; // the screen's vertical resolution
+    // The one data sheet window, created hidden with the main window and never recreated.
+    Tableau* FrmTableau = nullptr;
 
     // --- Controls other windows read or drive ---
     QToolBar* ToolStrip1 = nullptr;
@@ -247,6 +250,7 @@ private:
     void connectSettings();
     void connectHelp();
     void connectUpdate();
+    void connectDataSheet();
 
     void load();
     void applySetup(Symbology s);

@@ -27,19 +27,16 @@ using namespace testing_rows;
 
 class TableauTest : public MainWindowTest {
 protected:
-    // The main window with `s` ticked, and the data sheet shown and active.
+    // The main window with `s` ticked, and the data sheet shown from its toolbar.
     Tableau& open(Symbology s = Symbology::Ean13) {
         Form1& main = start();
         main.selectSymbology(s);
-        sheetWindow = std::make_unique<Tableau>(main, *store, dialogs, &main);
-        sheetWindow->showSheet();
+        sheetWindow = main.FrmTableau;
+        EXPECT_FALSE(sheetWindow->isVisible());
+        QTest::mouseClick(main.ToolStrip1->widgetForAction(main.ToolStripDataSheet),
+                          Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([this] { return sheetWindow->isActiveWindow(); }));
         return *sheetWindow;
-    }
-
-    void TearDown() override {
-        sheetWindow.reset();
-        MainWindowTest::TearDown();
     }
 
     void click(QAction* action) {
@@ -68,7 +65,7 @@ protected:
     QString counter() const { return sheetWindow->LabelNbLignes->text(); }
     int currentRow() const { return sheetWindow->DataGridViewCode->currentIndex().row(); }
 
-    std::unique_ptr<Tableau> sheetWindow;
+    Tableau* sheetWindow = nullptr;
 };
 
 // The type of a row added to an empty sheet is the main window's symbology when the sheet
@@ -295,4 +292,47 @@ TEST_F(TableauTest, SeriesGenerator) {
     click(t.SupprimerTout);
     click(t.AjouterLigne);
     EXPECT_EQ(sheet().rows(), (std::vector<Row>{R("EAN 8", N)}));
+}
+
+// "Display the selected row on the main screen" hands the current row to the main window:
+// symbology, code cut to what the main window types, title and comment, then Validate.
+TEST_F(TableauTest, HandOverTheCurrentRow) {
+    Tableau& t = open(Symbology::Code128);
+    sheet().replaceRows({R("EAN 13", "5901234123457", "Jam", "Best before 2027"),
+                         R("ean 8", "96385074", N, N), R("CODE 128", "QM-0042", "Laptop", N),
+                         R("EAN 8", N, "never", "filled")});
+    EXPECT_FALSE(t.ButtonAfficher->isEnabled()); // until the current cell first changes
+    struct Case {
+        int row;
+        Symbology symbology;
+        const char* code;
+        const char* title;
+        const char* comment;
+    } cases[] = {
+        {0, Symbology::Ean13, "590123412345", "Jam", "Best before 2027"},
+        {1, Symbology::Ean8, "9638507", "", ""},
+        {2, Symbology::Code128, "QM-0042", "Laptop", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        clickCell(c.row, Column::Nombre);
+        ASSERT_TRUE(t.ButtonAfficher->isEnabled());
+        click(t.ButtonAfficher);
+        EXPECT_EQ(window->symbology(), c.symbology);
+        EXPECT_EQ(window->code(), c.code);
+        EXPECT_EQ(window->TxtTitre->text(), c.title);
+        EXPECT_EQ(window->TxtCommentaire->text(), c.comment);
+        EXPECT_TRUE(window->barcodeShown());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window->isActiveWindow(); }));
+        t.showSheet();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return t.isActiveWindow(); }));
+    }
+    // A row whose code was never filled only switches the symbology.
+    clickCell(3, Column::Titre);
+    click(t.ButtonAfficher);
+    EXPECT_EQ(window->symbology(), Symbology::Ean8);
+    EXPECT_FALSE(window->barcodeShown());
+    EXPECT_NE(window->TxtTitre->text(), "never");
+    QTest::qWait(20);
+    EXPECT_TRUE(t.isActiveWindow());
 }
