@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace datasheet::import;
@@ -58,6 +59,7 @@ QString convert(const QString& csv, const QString& format, const QString& dir) {
 struct Figures {
     double min = 0;
     double median = 0;
+    double cpuMedian = 0; // processor time of this process, which a busy machine does not inflate
 };
 
 // Milliseconds per import of `path` by `route` over `runs` runs, after `warmUp` runs that
@@ -65,19 +67,26 @@ struct Figures {
 bool timeImports(const QString& path, Route route, int warmUp, int runs, int rows,
                  Figures& figures) {
     std::vector<double> ms;
+    std::vector<double> cpu;
     for (int i = 0; i < warmUp + runs; ++i) {
         QElapsedTimer t;
         t.start();
+        const std::clock_t c = std::clock();
         const ImportResult r = importWorkbook(path, route);
         const double elapsed = t.nsecsElapsed() / 1e6;
+        const double cpuMs = 1000.0 * double(std::clock() - c) / CLOCKS_PER_SEC;
         if (r.outcome != ImportResult::Outcome::Imported || r.rows.size() != rows) {
             std::fprintf(stderr, "import failed: %s\n", qPrintable(r.message));
             return false;
         }
-        if (i >= warmUp)
+        if (i >= warmUp) {
             ms.push_back(elapsed);
+            cpu.push_back(cpuMs);
+        }
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
+    figures.cpuMedian = cpu[cpu.size() / 2];
     figures.min = ms.front();
     figures.median = ms[ms.size() / 2];
     return true;
@@ -109,9 +118,11 @@ int main(int argc, char* argv[]) {
     if (!timeImports(xlsx, Route::Excel, 1, runs, rows, native))
         return 1;
     std::printf("Import from Excel (native XLSX reader): median %.1f ms, min %.1f ms over %d "
-                "runs (goal: under 300 ms)\n",
-                native.median, native.min, runs);
+                "runs, median processor time %.1f ms (goal: under 300 ms)\n",
+                native.median, native.min, runs, native.cpuMedian);
 
+    if (calcRuns <= 0)
+        return 0;
     Figures calc;
     if (!timeImports(xlsx, Route::Calc, 0, calcRuns, rows, calc))
         return 1;
