@@ -67,6 +67,7 @@ Form1::Form1(SettingsStore& store, platform::Dialogs& dialogs, platform::Shell& 
     connectHelp();
     connectUpdate();
     connectDataSheet();
+    connectImport();
 
     resize(kClientWidth, kClientHeight);
     load();

@@ -251,6 +251,7 @@ private:
     void connectHelp();
     void connectUpdate();
     void connectDataSheet();
+    void connectImport();
 
     void load();
     void applySetup(Symbology s);
