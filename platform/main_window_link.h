@@ -42,6 +42,11 @@ public:
     virtual void setTitle(const QString& title) = 0;
     virtual QString comment() const = 0;
     virtual void setComment(const QString& comment) = 0;
+    // True while the title (comment) line holds nothing of the user's: it is empty, or it
+    // shows its placeholder, which prints as nothing. The main window knows its
+    // placeholders; a window without any has only empty lines.
+    virtual bool titleEmpty() const { return title().isEmpty(); }
+    virtual bool commentEmpty() const { return comment().isEmpty(); }
 
     // True while the barcode area shows a barcode (two characters or more).
     virtual bool barcodeShown() const = 0;

@@ -315,6 +315,65 @@ int main(int argc, char* argv[]) {
                }),
           img + QStringLiteral("generator.png"));
 
+    // The settings dialog: save and open a backup file, information, and the two page
+    // orientations.
+    write(icon(24,
+               [](QPainter& p) {
+                   p.setPen(pen(kInk, 5));
+                   p.setBrush(kBlue);
+                   p.drawRoundedRect(QRectF(10, 10, 80, 80), 8, 8);
+                   p.setBrush(kPaper);
+                   p.drawRect(QRectF(26, 10, 48, 30));
+                   p.drawRect(QRectF(22, 56, 56, 34));
+                   p.setPen(Qt::NoPen);
+                   p.setBrush(kInk);
+                   p.drawRect(QRectF(58, 16, 10, 18));
+               }),
+          img + QStringLiteral("save.png"));
+    write(icon(24,
+               [](QPainter& p) {
+                   p.setPen(pen(kInk, 5));
+                   p.setBrush(QColor(0xE8, 0xC5, 0x6A));
+                   p.drawRoundedRect(QRectF(8, 20, 76, 62), 6, 6);
+                   page(p, QRectF(24, 10, 50, 40));
+                   bars(p, 32, 18, 20, 0.9);
+                   p.setPen(pen(kInk, 5));
+                   p.setBrush(QColor(0xF3, 0xD9, 0x8C));
+                   QPainterPath front;
+                   front.moveTo(8, 82);
+                   front.lineTo(20, 42);
+                   front.lineTo(94, 42);
+                   front.lineTo(84, 82);
+                   front.closeSubpath();
+                   p.drawPath(front);
+               }),
+          img + QStringLiteral("open.png"));
+    write(icon(20,
+               [](QPainter& p) {
+                   p.setPen(Qt::NoPen);
+                   p.setBrush(kBlue);
+                   p.drawEllipse(QPointF(50, 50), 44, 44);
+                   p.setBrush(Qt::white);
+                   p.drawEllipse(QPointF(50, 28), 8, 8);
+                   p.drawRoundedRect(QRectF(42, 42, 16, 38), 4, 4);
+               }),
+          img + QStringLiteral("info.png"));
+    write(icon(32,
+               [](QPainter& p) {
+                   page(p, QRectF(22, 6, 56, 88));
+                   for (int row = 0; row < 3; ++row)
+                       bars(p, 32, 16 + row * 26, 14, 0.85);
+               }),
+          img + QStringLiteral("portrait.png"));
+    write(icon(32,
+               [](QPainter& p) {
+                   page(p, QRectF(6, 22, 88, 56));
+                   for (int column = 0; column < 2; ++column)
+                       for (int row = 0; row < 2; ++row)
+                           bars(p, 14 + column * 40, 30 + row * 24, 14, 0.8);
+               }),
+          img + QStringLiteral("landscape.png"));
+
     // The about window: the logo (a label with its bars and the quill) and a picture of a
     // printed sheet of labels. Both are drawn on a transparent ground, three times as large
     // as shown, and scaled down smoothly.

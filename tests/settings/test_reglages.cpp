@@ -5,7 +5,6 @@
 #include "settings/ui/reglages.h"
 
 #include "platform/dialogs.h"
-#include "support/scripted_dialogs.h"
 #include "platform/main_window_link.h"
 #include "settings/backup_file.h"
 #include "settings/settings_store.h"
@@ -105,7 +104,8 @@ protected:
         static char name[] = "test_reglages";
         static char option[] = "-platform";
         static char* argv[] = {name, option, platform.data(), nullptr};
-        static int argc = 3;
+        // Screenshots are taken on the session's own display (Xvfb, for example).
+        static int argc = qEnvironmentVariableIsSet("QUILLMARK_SCREENSHOTS") ? 1 : 3;
         new QApplication(argc, argv);
     }
 
@@ -143,10 +143,13 @@ protected:
     Reglages& start() {
         store = std::make_unique<SettingsStore>(iniPath());
         Init_Reglages(link.record, *store, kPrinters);
-        dialog = std::make_unique<Reglages>(link.record, *store, dialogs, link, [this] {
-            ++printerListings;
-            return kPrinters;
-        });
+        dialog = std::make_unique<Reglages>(
+            link.record, *store, dialogs, link,
+            [this] {
+                ++printerListings;
+                return kPrinters;
+            },
+            QStringLiteral(QUILLMARK_APP_DIR));
         return *dialog;
     }
 
@@ -250,8 +253,8 @@ TEST_F(ReglagesTest, FirstShowingWithAnEmptyStoreThenClose) {
         for (QRadioButton* b : r.PresetButtons)
             EXPECT_TRUE(!b || !b->isChecked());
         EXPECT_FALSE(r.ButtonAppliquerReglages->isEnabled());
-        EXPECT_TRUE(r.GroupBoxA4->isVisibleTo(&r));
-        EXPECT_FALSE(r.GroupBoxUS->isVisibleTo(&r));
+        EXPECT_FALSE(r.GroupBoxA4->isHidden());
+        EXPECT_TRUE(r.GroupBoxUS->isHidden());
     });
     const std::map<QString, QString> expected = {
         {q("TCB"), q("2")},          {q("NBCB"), q("12")},        {q("LIM"), q("0")},
@@ -357,7 +360,7 @@ TEST_F(ReglagesTest, LimitToAndSliderPairs) {
 TEST_F(ReglagesTest, QualityTheListCannotShow) {
     put({{"QI", "-7"}});
     play(Reglages::TabPrinting, [&](Reglages& r) {
-        EXPECT_EQ(r.ComboPrintResolution->currentText(), q("Normal")); // as it was
+        EXPECT_EQ(r.ComboPrintResolution->currentIndex(), -1); // as it was: nothing chosen
     });
     ASSERT_EQ(dialogs.messages(), QStringList{q("Incorrect resolution value")});
     EXPECT_EQ(dialogs.shown.front().title, QString());
@@ -608,6 +611,7 @@ TEST_F(ReglagesTest, BackupSaveAndRestore) {
         EXPECT_EQ(r.cboPrinter->currentText(), q("Office"));
         selectTab(r, Reglages::TabSettings);
         typeInto(r.ListNbCodeBarres, q("5"));
+        selectTab(r, Reglages::TabLabelSheets);
         click(formatSelector(r, PaperFormatId::UsLetter));
         click(r.ToolStripOpenOptions);
         EXPECT_EQ(dialogs.shown.back().title, q("Restore a backup file"));

@@ -1,0 +1,605 @@
+#include "settings/ui/reglages.h"
+
+#include "platform/app_folder.h"
+#include "platform/dialogs.h"
+#include "platform/main_window_link.h"
+#include "platform/product.h"
+#include "settings/backup_file.h"
+#include "settings/number_text.h"
+#include "settings/settings_store.h"
+#include "settings/store_entries.h"
+
+#include <QButtonGroup>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QStyle>
+
+#include <algorithm>
+
+using namespace settings;
+using settings_ui::LengthSpinBox;
+
+namespace {
+
+constexpr int kToolTipDurationMs = 20000;
+// The preview boxes show large fonts at this size at most when the dialog loads.
+constexpr float kPreviewCapPoints = 30;
+constexpr const char* kFallbackPreviewFamily = "Arial";
+constexpr float kFallbackPreviewPoints = 11;
+// Rounds of "random code" before Preview gives up looking for a code shorter than this.
+constexpr int kPreviewCodeBelow = 15;
+constexpr int kRandomCodeTries = 100;
+
+// The help topics of the three tabs.
+const char* const kHelpTopics[] = {"html/OptionsRéglages.htm", "html/OptionsImpression.htm",
+                                   "html/OptionsPlanches.htm"};
+
+// A picture of the application folder, or the style's own when it is missing.
+QIcon picture(const QString& folder, const char* file, QStyle::StandardPixmap fallback,
+              const QStyle* style) {
+    const QString path = folder + QStringLiteral("/images/") + QLatin1String(file);
+    if (QFileInfo::exists(path))
+        return QIcon(path);
+    return style->standardIcon(fallback);
+}
+
+void setBold(QWidget* w, bool bold) {
+    QFont f = w->font();
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+QString unitCaption(const char* what, bool inches) {
+    return QStringLiteral("%1 (%2)").arg(QLatin1String(what),
+                                         QLatin1String(inches ? "Inch" : "cm"));
+}
+
+} // namespace
+
+Reglages::Reglages(SettingsRecord& record, SettingsStore& store, platform::Dialogs& dialogs,
+                   platform::MainWindowLink& link, std::function<platform::Printers()> listPrinters,
+                   const QString& appFolder, QWidget* parent)
+    : QDialog(parent), m_record(record), m_store(store), m_dialogs(dialogs), m_link(link),
+      m_listPrinters(std::move(listPrinters)) {
+    setupUi(this);
+    setUpControls(appFolder.isEmpty() ? platform::applicationFolder() : appFolder);
+}
+
+Reglages::~Reglages() = default;
+
+QString Reglages::helpTopic(int tab) {
+    return QString::fromUtf8(kHelpTopics[std::clamp(tab, 0, int(std::size(kHelpTopics)) - 1)]);
+}
+
+void Reglages::setUpControls(const QString& appFolder) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(QStringLiteral("floralwhite")));
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    ToolStripSaveOptions->setIcon(
+        picture(appFolder, "save.png", QStyle::SP_DialogSaveButton, style()));
+    ToolStripOpenOptions->setIcon(
+        picture(appFolder, "open.png", QStyle::SP_DialogOpenButton, style()));
+    ButtonAide->setIcon(picture(appFolder, "help.png", QStyle::SP_DialogHelpButton, style()));
+    const QPixmap info =
+        picture(appFolder, "info.png", QStyle::SP_MessageBoxInformation, style()).pixmap(20);
+    PictureInfoCadre->setPixmap(info);
+    PictureInfoCadre->setToolTip(QStringLiteral(
+        "The frame around the barcode is automatically calculated according to the barcode to be "
+        "printed (default value: 100%) but it is possible to modify its nominal size here"));
+    PictureInfoColonnes->setPixmap(info);
+    PictureInfoColonnes->setToolTip(QStringLiteral(
+        "The number of columns is automatically calculated based on page size and barcode size."));
+    PicturePortrait->setPixmap(
+        picture(appFolder, "portrait.png", QStyle::SP_FileIcon, style()).pixmap(32));
+    PicturePaysage->setPixmap(
+        picture(appFolder, "landscape.png", QStyle::SP_FileIcon, style()).pixmap(32));
+    for (QLabel* picture : {PicturePortrait, PicturePaysage}) {
+        QSizePolicy policy = picture->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        picture->setSizePolicy(policy);
+    }
+
+    for (const char* caption : kSizeCaptions)
+        ComboTaille->addItem(QString::fromLatin1(caption));
+    for (const char* caption : kQualityCaptions)
+        ComboPrintResolution->addItem(QString::fromLatin1(caption));
+    // Nothing chosen until the load step chooses.
+    ComboTaille->setCurrentIndex(-1);
+    ComboPrintResolution->setCurrentIndex(-1);
+    ListNbCodeBarres->setRange(controls::kLabelCount.lo, controls::kLabelCount.hi);
+    NumericNbEtiquettes->setRange(controls::kLabelCount.lo, controls::kLabelCount.hi);
+    NumericCoefCadreX->setRange(controls::kFrameWidth.lo, controls::kFrameWidth.hi);
+    NumericCoefCadreY->setRange(controls::kFrameHeight.lo, controls::kFrameHeight.hi);
+    ListNbColonnes->setRange(controls::kColumns.lo, controls::kColumns.hi);
+    pairSlider(TrackBarEspaceVertical, NumericEspaceVertical, controls::kRowSpacing, 25);
+    pairSlider(TrackBarEspaceTitre, NumericEspaceTitre, controls::kTitlePosition, 1);
+    pairSlider(TrackBarComment, NumericComment, controls::kCommentPosition, 1);
+    pairSlider(TrackBarDecalVertical, NumericDecalVertical, controls::kVerticalCentring, 1);
+    pairSlider(TrackBarDecalHorizontal, NumericDecalHorizontal, controls::kHorizontalCentring, 1);
+
+    const QString swatchTip = QStringLiteral("Sélectionner la couleur pour les code-barres");
+    for (QLabel* swatch :
+         {PictureBoxCouleurCodeBarre, PictureBoxCouleurTitre, PictureBoxCouleurCommentaire}) {
+        swatch->setFixedSize(48, 24);
+        swatch->setFrameShape(QFrame::Box);
+        swatch->setAutoFillBackground(true);
+        swatch->setCursor(Qt::PointingHandCursor);
+        swatch->setToolTip(swatchTip);
+        swatch->installEventFilter(this);
+    }
+    for (QLabel* preview : {LabelPreviewTitre, LabelPreviewCommentaire}) {
+        preview->setFrameShape(QFrame::StyledPanel);
+        preview->setAlignment(Qt::AlignCenter);
+        preview->setMinimumSize(160, 48);
+        preview->setAutoFillBackground(true);
+        QPalette white = preview->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        preview->setPalette(white);
+    }
+
+    // The "Label Sheets" tab: one selector per paper format, one button per preset, from
+    // the presets' table.
+    auto* formats = new QButtonGroup(this);
+    QGroupBox* groups[] = {GroupBoxA4, GroupBoxA5, GroupBoxUS, GroupBoxRouleau};
+    for (size_t i = 0; i < kPaperFormats.size(); ++i) {
+        const PaperFormat& f = kPaperFormats[i];
+        auto* selector = new QRadioButton(QString::fromLatin1(f.caption), GroupBoxFormat);
+        selector->setObjectName(QStringLiteral("RadioButton") + QLatin1String(f.code));
+        GroupBoxFormat->layout()->addWidget(selector);
+        formats->addButton(selector);
+        FormatSelectors[i] = selector;
+        connect(selector, &QRadioButton::toggled, this,
+                [this, i](bool checked) { formatToggled(int(i), checked); });
+    }
+    static_cast<QBoxLayout*>(GroupBoxFormat->layout())->addStretch();
+    std::array<QButtonGroup*, kPaperFormats.size()> presetGroups{};
+    for (size_t i = 0; i < kPresets.size(); ++i) {
+        const Preset& preset = kPresets[i];
+        if (preset.format == PaperFormatId::Roll)
+            continue; // the roll's group holds its label size instead
+        const auto f = size_t(preset.format);
+        auto* button = new QRadioButton(QString::fromLatin1(preset.caption), groups[f]);
+        button->setObjectName(QStringLiteral("RadioButton") + QLatin1String(preset.code));
+        groups[f]->layout()->addWidget(button);
+        if (!presetGroups[f])
+            presetGroups[f] = new QButtonGroup(this);
+        presetGroups[f]->addButton(button);
+        PresetButtons[i] = button;
+        connect(button, &QRadioButton::toggled, this,
+                [this, i](bool checked) { presetToggled(int(i), checked); });
+    }
+    FormatSelectors[size_t(PaperFormatId::A4)]->setChecked(true);
+    formatToggled(int(PaperFormatId::A4), true);
+    // A roll value changed by hand or by a conversion asks for "Apply settings" again.
+    connect(NumericLargeurEtiquette, &QDoubleSpinBox::valueChanged, this,
+            [this] { ButtonAppliquerReglages->setEnabled(true); });
+    connect(NumericHauteurEtiquette, &QDoubleSpinBox::valueChanged, this,
+            [this] { ButtonAppliquerReglages->setEnabled(true); });
+    connect(NumericNbEtiquettes, &QSpinBox::valueChanged, this,
+            [this] { ButtonAppliquerReglages->setEnabled(true); });
+    ButtonAppliquerReglages->setEnabled(false);
+
+    connect(RbInches, &QRadioButton::toggled, this, &Reglages::unitToggled);
+    connect(CheckBoxLimiter, &QCheckBox::toggled, this, &Reglages::CheckBoxLimiter_CheckedChanged);
+    connect(RadioButtonPortrait, &QRadioButton::toggled, this, &Reglages::showOrientationPictures);
+    connect(ButtonFermer, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ButtonApercu, &QPushButton::clicked, this, &Reglages::ButtonApercu_Click);
+    connect(ButtonParDefaut, &QPushButton::clicked, this, &Reglages::ButtonParDefaut_Click);
+    connect(ButtonAppliquerReglages, &QPushButton::clicked, this,
+            &Reglages::ButtonAppliquerReglages_Click);
+    connect(ButtonAide, &QToolButton::clicked, this, &Reglages::ButtonAide_Click);
+    connect(ButtonAidePlanches, &QPushButton::clicked, this,
+            [this] { m_link.openHelp(helpTopic(TabLabelSheets)); });
+    connect(ToolStripSaveOptions, &QToolButton::clicked, this, &Reglages::SaveOptions_Click);
+    connect(ToolStripOpenOptions, &QToolButton::clicked, this, &Reglages::OpenOptions_Click);
+    connect(ButtonPoliceTitre, &QPushButton::clicked, this, &Reglages::ButtonPoliceTitre_Click);
+    connect(ButtonPoliceCommentaire, &QPushButton::clicked, this,
+            &Reglages::ButtonPoliceCommentaire_Click);
+
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (!w->toolTip().isEmpty())
+            w->setToolTipDuration(kToolTipDurationMs);
+    }
+    showUnit(false);
+    showOrientationPictures();
+}
+
+// A slider and its spinner: the same range, each following the other.
+void Reglages::pairSlider(QSlider* slider, QSpinBox* spinner, const ControlRange& range,
+                          int pageStep) {
+    slider->setRange(range.lo, range.hi);
+    spinner->setRange(range.lo, range.hi);
+    slider->setPageStep(pageStep);
+    slider->setTickInterval(std::max(1, (range.hi - range.lo) / 10));
+    connect(slider, &QSlider::valueChanged, spinner, &QSpinBox::setValue);
+    connect(spinner, &QSpinBox::valueChanged, slider, &QSlider::setValue);
+}
+
+void Reglages::open(int tab) {
+    TabControl1->setCurrentIndex(tab);
+    loadStep();
+    m_dialogs.exec(*this);
+}
+
+void Reglages::loadStep() {
+    DEMARRAGE = true;
+    const bool listPrinters = cboPrinter->count() == 0;
+    if (listPrinters) {
+        // Listed once: later showings keep the list and its selection.
+        const QSignalBlocker quiet(cboPrinter);
+        cboPrinter->addItems(m_listPrinters().names);
+    }
+    const LoadOutcome loaded =
+        settings::loadStep(m_store, m_record, state(), printerNames(), listPrinters, m_locale);
+    if (loaded.qualityRejected)
+        m_dialogs.message(this, QString(), QStringLiteral("Incorrect resolution value"),
+                          platform::MessageIcon::None);
+    showState(loaded.state);
+    showColours();
+    showFontPreviews(true);
+    const StoredChoice choice = readBackChoice(m_store);
+    if (choice.selectRoll)
+        FormatSelectors[size_t(PaperFormatId::Roll)]->setChecked(true);
+    markPreset(choice.marked);
+    ButtonAppliquerReglages->setEnabled(false);
+    DEMARRAGE = false;
+}
+
+DialogState Reglages::state() const {
+    DialogState s;
+    DialogValues& v = s.values;
+    v.sizeIndex = ComboTaille->currentIndex();
+    v.labelCount = ListNbCodeBarres->value();
+    v.limitColumns = CheckBoxLimiter->isChecked();
+    s.columnsEnabled = ListNbColonnes->isEnabledTo(const_cast<Reglages*>(this));
+    v.columnCount = ListNbColonnes->value();
+    v.frame = CheckBoxCadre->isChecked();
+    v.frameWidthPercent = NumericCoefCadreX->value();
+    v.frameHeightPercent = NumericCoefCadreY->value();
+    v.portrait = !RadioButtonPaysage->isChecked();
+    v.pageHeight = ListHauteurPage->value();
+    v.pageWidth = ListLargeurPage->value();
+    v.inches = RbInches->isChecked();
+    v.printer = cboPrinter->currentIndex() >= 0 ? cboPrinter->currentText() : QString();
+    v.qualityIndex = ComboPrintResolution->currentIndex();
+    v.rowSpacing = TrackBarEspaceVertical->value();
+    v.titlePosition = TrackBarEspaceTitre->value();
+    v.commentPosition = TrackBarComment->value();
+    v.verticalCentring = TrackBarDecalVertical->value();
+    v.horizontalCentring = TrackBarDecalHorizontal->value();
+    s.roll = {NumericLargeurEtiquette->value(), NumericHauteurEtiquette->value(),
+              NumericNbEtiquettes->value()};
+    return s;
+}
+
+void Reglages::showState(const DialogState& s) {
+    const bool loading = DEMARRAGE;
+    DEMARRAGE = true; // nothing shown here is converted
+    const DialogValues& v = s.values;
+    ComboTaille->setCurrentIndex(v.sizeIndex);
+    ListNbCodeBarres->setValue(v.labelCount);
+    {
+        const QSignalBlocker quiet(CheckBoxLimiter);
+        CheckBoxLimiter->setChecked(v.limitColumns);
+    }
+    ListNbColonnes->setEnabled(s.columnsEnabled);
+    ListNbColonnes->setValue(v.columnCount);
+    CheckBoxCadre->setChecked(v.frame);
+    NumericCoefCadreX->setValue(v.frameWidthPercent);
+    NumericCoefCadreY->setValue(v.frameHeightPercent);
+    (v.portrait ? RadioButtonPortrait : RadioButtonPaysage)->setChecked(true);
+    showUnit(v.inches);
+    ListLargeurPage->setValue(v.pageWidth);
+    ListHauteurPage->setValue(v.pageHeight);
+    NumericLargeurEtiquette->setValue(s.roll.width);
+    NumericHauteurEtiquette->setValue(s.roll.height);
+    NumericNbEtiquettes->setValue(s.roll.count);
+    cboPrinter->setCurrentIndex(v.printer.isEmpty() ? -1 : cboPrinter->findText(v.printer));
+    ComboPrintResolution->setCurrentIndex(v.qualityIndex);
+    TrackBarEspaceVertical->setValue(v.rowSpacing);
+    TrackBarEspaceTitre->setValue(v.titlePosition);
+    TrackBarComment->setValue(v.commentPosition);
+    TrackBarDecalVertical->setValue(v.verticalCentring);
+    TrackBarDecalHorizontal->setValue(v.horizontalCentring);
+    showOrientationPictures();
+    DEMARRAGE = loading;
+}
+
+// The unit option, the page and roll spinners' limits and the captions that name the unit.
+void Reglages::showUnit(bool inches) {
+    {
+        const QSignalBlocker quiet(RbInches);
+        (inches ? RbInches : RBcm)->setChecked(true);
+    }
+    const LengthRange limits = pageLimits(inches);
+    for (LengthSpinBox* length :
+         {ListLargeurPage, ListHauteurPage, NumericLargeurEtiquette, NumericHauteurEtiquette})
+        length->setRange(limits.lo, limits.hi);
+    for (QLabel* caption : {LabelLargeurPage, LabelLargeurEtiquette})
+        caption->setText(unitCaption("Width", inches));
+    for (QLabel* caption : {LabelHauteurPage, LabelHauteurEtiquette})
+        caption->setText(unitCaption("Height", inches));
+}
+
+void Reglages::unitToggled(bool toInches) {
+    if (DEMARRAGE)
+        return;
+    DialogState s = state();
+    s.values.inches = !toInches; // the controls still hold the old unit's lengths
+    m_record.INCHES = toInches;
+    switchUnit(s, toInches);
+    showState(s);
+}
+
+void Reglages::showOrientationPictures() {
+    PicturePortrait->setVisible(RadioButtonPortrait->isChecked());
+    PicturePaysage->setVisible(RadioButtonPaysage->isChecked());
+}
+
+void Reglages::CheckBoxLimiter_CheckedChanged(bool checked) {
+    ListNbColonnes->setEnabled(checked);
+    if (checked)
+        ListNbColonnes->setValue(defaultColumns());
+}
+
+void Reglages::Appliquer_Changements() {
+    const DialogState s = state();
+    settings::Appliquer_Changements(m_record, m_store, s.values, m_locale);
+    showUnit(s.values.inches);
+    m_link.settingsApplied();
+}
+
+void Reglages::done(int result) {
+    // No Cancel: every way of closing applies what the dialog shows.
+    if (!m_applying) {
+        m_applying = true;
+        Appliquer_Changements();
+        m_applying = false;
+    }
+    QDialog::done(result);
+}
+
+void Reglages::ButtonApercu_Click() {
+    Appliquer_Changements();
+    const QString code = m_link.code();
+    const QString title = m_link.title();
+    const QString comment = m_link.comment();
+    bool generated = false;
+    if (!m_link.barcodeShown()) {
+        for (int i = 0; i < kRandomCodeTries; ++i) {
+            m_link.pressRandomCode();
+            if (m_link.code().size() < kPreviewCodeBelow)
+                break;
+        }
+        generated = true;
+    }
+    const bool noTitle = m_link.titleEmpty();
+    const bool noComment = m_link.commentEmpty();
+    if (noTitle)
+        m_link.setTitle(QStringLiteral("Title"));
+    if (noComment)
+        m_link.setComment(QStringLiteral("Comment"));
+    m_link.showPrintPreview();
+    m_link.setCode(code);
+    if (generated)
+        m_link.clearBarcode();
+    if (noTitle)
+        m_link.setTitle(title);
+    if (noComment)
+        m_link.setComment(comment);
+}
+
+void Reglages::ButtonParDefaut_Click() {
+    if (!m_dialogs.question(this, QStringLiteral("Restore the default values."),
+                            QStringLiteral("Do you want to restore the default values? ")))
+        return;
+    DialogState s = state();
+    restoreFactorySettings(s, m_record);
+    showState(s);
+    showColours();
+    showFontPreviews(true);
+    m_link.settingsApplied();
+}
+
+void Reglages::ButtonAide_Click() {
+    m_link.openHelp(helpTopic(TabControl1->currentIndex()));
+}
+
+void Reglages::SaveOptions_Click() {
+    const QString path =
+        m_dialogs.saveFile(this, QStringLiteral("Save as"), read(m_store, entries::kBackupFolder),
+                           QStringLiteral("Backup settings (*.sav)"), QStringLiteral("sav"));
+    if (path.isEmpty())
+        return;
+    const platform::FileWriteResult written = writeBackupFile(path, state(), m_record, m_locale);
+    if (!written) {
+        message(written.errorText);
+        return;
+    }
+    write(m_store, entries::kBackupFolder, QFileInfo(path).absolutePath());
+    m_store.sync();
+}
+
+void Reglages::OpenOptions_Click() {
+    const QString path = m_dialogs.openFile(this, QStringLiteral("Restore a backup file"),
+                                            read(m_store, entries::kBackupFolder),
+                                            QStringLiteral("backup file (*.sav)"));
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    if (const BackupOutcome read = readBackupFile(path, bytes); !read) {
+        message(read.message);
+        return;
+    }
+    DialogState s = state();
+    if (const BackupOutcome restored = restoreBackup(bytes, s, m_record, printerNames(), m_locale);
+        !restored) {
+        message(restored.message);
+        return;
+    }
+    showState(s);
+    showColours();
+    showFontPreviews(true);
+    m_link.settingsApplied();
+}
+
+void Reglages::ButtonPoliceTitre_Click() {
+    chooseFont(m_record.FONT_TITRE, m_record.FONT_SIZE_TITRE, LabelPreviewTitre);
+}
+
+void Reglages::ButtonPoliceCommentaire_Click() {
+    chooseFont(m_record.FONT_COMMENTAIRE, m_record.FONT_SIZE_COMMENTAIRE, LabelPreviewCommentaire);
+}
+
+// The font chooser on the record's family and size; the preview shows the choice uncapped.
+void Reglages::chooseFont(QString& family, float& size, QLabel* preview) {
+    QFont start(family);
+    start.setPointSizeF(size > 0 ? size : kFallbackPreviewPoints);
+    const std::optional<QFont> chosen = m_dialogs.chooseFont(this, start);
+    if (!chosen)
+        return;
+    family = chosen->family();
+    size = static_cast<float>(chosen->pointSizeF());
+    QFont shown(family);
+    shown.setPointSizeF(size);
+    preview->setFont(shown);
+}
+
+void Reglages::chooseColour(QString& field, QLabel* /*swatch*/) {
+    const std::optional<QColor> chosen = m_dialogs.chooseColour(this, m_chooserColour);
+    if (!chosen)
+        return;
+    m_chooserColour = *chosen;
+    field = colourText(*chosen);
+    showColours();
+}
+
+// The swatches show the record's colours; a colour that is no number keeps its swatch.
+void Reglages::showColours() {
+    const std::pair<QLabel*, const QString*> swatches[] = {
+        {PictureBoxCouleurCodeBarre, &m_record.COULEUR_CODE_BARRE},
+        {PictureBoxCouleurTitre, &m_record.COULEUR_TITRE},
+        {PictureBoxCouleurCommentaire, &m_record.COULEUR_COMMENTAIRE}};
+    for (const auto& [swatch, text] : swatches) {
+        bool number = false;
+        text->toInt(&number);
+        if (!number)
+            continue;
+        QPalette p = swatch->palette();
+        p.setColor(QPalette::Window, colourFromText(*text));
+        swatch->setPalette(p);
+    }
+}
+
+// The preview boxes in the record's fonts, at 30 points at most when `capped`; a font
+// that cannot be made shows Arial 11.
+void Reglages::showFontPreviews(bool capped) {
+    const auto show = [capped](QLabel* preview, const QString& family, float size) {
+        QFont f;
+        if (family.trimmed().isEmpty() || !(size > 0)) {
+            f = QFont(QString::fromLatin1(kFallbackPreviewFamily));
+            f.setPointSizeF(kFallbackPreviewPoints);
+        } else {
+            f = QFont(family);
+            f.setPointSizeF(capped ? std::min(size, kPreviewCapPoints) : size);
+        }
+        preview->setFont(f);
+    };
+    show(LabelPreviewTitre, m_record.FONT_TITRE, m_record.FONT_SIZE_TITRE);
+    show(LabelPreviewCommentaire, m_record.FONT_COMMENTAIRE, m_record.FONT_SIZE_COMMENTAIRE);
+}
+
+bool Reglages::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == PictureBoxCouleurCodeBarre)
+            chooseColour(m_record.COULEUR_CODE_BARRE, PictureBoxCouleurCodeBarre);
+        else if (watched == PictureBoxCouleurTitre)
+            chooseColour(m_record.COULEUR_TITRE, PictureBoxCouleurTitre);
+        else if (watched == PictureBoxCouleurCommentaire)
+            chooseColour(m_record.COULEUR_COMMENTAIRE, PictureBoxCouleurCommentaire);
+        else
+            return QDialog::eventFilter(watched, event);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+PaperFormatId Reglages::shownFormat() const {
+    for (size_t i = 0; i < FormatSelectors.size(); ++i) {
+        if (FormatSelectors[i]->isChecked())
+            return kPaperFormats[i].id;
+    }
+    return PaperFormatId::A4;
+}
+
+const Preset* Reglages::selectedPreset(PaperFormatId format) const {
+    for (size_t i = 0; i < kPresets.size(); ++i) {
+        if (kPresets[i].format == format && PresetButtons[i] && PresetButtons[i]->isChecked())
+            return &kPresets[i];
+    }
+    return nullptr;
+}
+
+void Reglages::markPreset(const Preset* preset) {
+    for (size_t i = 0; i < kPresets.size(); ++i) {
+        if (&kPresets[i] == preset && PresetButtons[i])
+            PresetButtons[i]->setChecked(true);
+    }
+}
+
+// A format selector: its group shows, its caption turns bold; the roll starts from its
+// default label; "Apply settings" follows the format shown.
+void Reglages::formatToggled(int format, bool checked) {
+    const PaperFormat& f = kPaperFormats[size_t(format)];
+    setBold(FormatSelectors[size_t(format)], checked);
+    if (checked) {
+        QGroupBox* groups[] = {GroupBoxA4, GroupBoxA5, GroupBoxUS, GroupBoxRouleau};
+        for (size_t i = 0; i < std::size(groups); ++i)
+            groups[i]->setVisible(int(i) == format);
+        if (f.id == PaperFormatId::Roll) {
+            DialogState s = state();
+            ReduireEtiquette(s.roll, s.values.pageHeight, s.values.inches);
+            NumericLargeurEtiquette->setValue(s.roll.width);
+            NumericHauteurEtiquette->setValue(s.roll.height);
+        }
+    }
+    const PaperFormatId shown = shownFormat();
+    ButtonAppliquerReglages->setEnabled(shown == PaperFormatId::Roll ||
+                                        selectedPreset(shown) != nullptr);
+}
+
+void Reglages::presetToggled(int preset, bool checked) {
+    // The A5 sheet's one preset keeps its regular type.
+    if (kPresets[size_t(preset)].format != PaperFormatId::A5)
+        setBold(PresetButtons[size_t(preset)], checked);
+    ButtonAppliquerReglages->setEnabled(true);
+}
+
+void Reglages::ButtonAppliquerReglages_Click() {
+    DialogState s = state();
+    const PaperFormatId format = shownFormat();
+    const Preset* preset = selectedPreset(format);
+    applyFormat(s, format, preset);
+    rememberChoice(m_store, format, preset);
+    showState(s);
+    ButtonAppliquerReglages->setEnabled(false);
+}
+
+QStringList Reglages::printerNames() const {
+    QStringList names;
+    for (int i = 0; i < cboPrinter->count(); ++i)
+        names << cboPrinter->itemText(i);
+    return names;
+}
+
+void Reglages::message(const QString& text) {
+    m_dialogs.message(this, QString::fromLatin1(product::kMessageTitle), text,
+                      platform::MessageIcon::Information);
+}
