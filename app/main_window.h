@@ -34,6 +34,7 @@ class QRadioButton;
 class QSpinBox;
 class QTextEdit;
 class QToolBar;
+class Reglages;
 class SettingsStore;
 class Tableau;
 
@@ -217,6 +218,8 @@ public:
     void setTitle(const QString& title) override;
     QString comment() const override;
     void setComment(const QString& comment) override;
+    bool titleEmpty() const override;
+    bool commentEmpty() const override;
     bool barcodeShown() const override;
     void clearBarcode() override;
     void pressValidate() override;
@@ -279,4 +282,5 @@ private:
     std::mt19937 m_random;
     QString m_appFolder;
     QWidget* m_background = nullptr;
+    Reglages* m_reglages = nullptr; // the settings dialog, made at first use and kept
 };
