@@ -46,6 +46,7 @@ const QList<Command>& commands() {
         importCommand(),
         seriesCommand(),
         sheetCommand(),
+        updateCommand(),
         settingsCommand(),
     };
     return table;
