@@ -112,11 +112,13 @@ public:
             requests.append(path);
             route = routes.value(path, route);
         }
-        const QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) +
-                                (route.status == 200 ? " OK" : " Error") +
-                                "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                                QByteArray::number(route.body.size()) +
-                                "\r\nConnection: close\r\n\r\n";
+        const QByteArray head =
+            "HTTP/1.1 " + QByteArray::number(route.status) +
+            (route.status == 200 ? " OK" : " Error") +
+            "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+            QByteArray::number(route.body.size()) +
+            (route.location.isEmpty() ? QByteArray() : "\r\nLocation: " + route.location) +
+            "\r\nConnection: close\r\n\r\n";
         socket->write(head);
         if (route.chunkBytes <= 0 || route.chunkDelayMs <= 0) {
             socket->write(route.body);

@@ -42,6 +42,7 @@ struct Route {
     QByteArray body;
     int chunkBytes = 0;   // send in pieces of this size ...
     int chunkDelayMs = 0; // ... this far apart (0: all at once)
+    QByteArray location;  // a Location header, for redirects
 };
 
 class HttpsServer {

@@ -254,6 +254,11 @@ TEST_F(DownloadTest, AReleaseThatDoesNotVerifyLeavesNoFile) {
          [&] {
              publishRelease(data, Route{500, {}});
          }},
+        {"release sent to an http: address",
+         [&] {
+             QByteArray plain = server->address().toLatin1().replace("https:", "http:");
+             publishRelease(data, Route{302, {}, 0, 0, plain + "/elsewhere.deb"});
+         }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -280,8 +285,8 @@ TEST_F(DownloadTest, AReleaseThatDoesNotVerifyLeavesNoFile) {
 TEST_F(DownloadTest, ChecksAndDownloadsStoppedHalfWayLeaveNothing) {
     server->serve(QString::fromLatin1(update::kVersionPath), Route{200, "9.9", 1, 5000});
     publishRelease(release(100000), Route{200, {}, 5000, 50});
-    QPointer<update::BackgroundCheck> check =
-        update::BackgroundCheck::start(site(), [] { return true; }, "1.10", nullptr);
+    QPointer<update::BackgroundCheck> check = update::BackgroundCheck::start(
+        site(), [] { return true; }, "1.10", nullptr);
     ASSERT_NE(check, nullptr);
     {
         update::Download d(site(), folder());

@@ -20,8 +20,10 @@ QPushButton* button(QWidget* parent, const QString& text, const QRect& geometry)
     QFont font(QStringLiteral("Microsoft Sans Serif"));
     font.setPointSizeF(9);
     b->setFont(font);
+    // Maroon while the button can be pressed; a disabled one keeps the style's grey.
     QPalette p = b->palette();
-    p.setColor(QPalette::ButtonText, QColor(0x80, 0x00, 0x00)); // Maroon
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::ButtonText, QColor(0x80, 0x00, 0x00));
     b->setPalette(p);
     b->setGeometry(geometry);
     return b;
