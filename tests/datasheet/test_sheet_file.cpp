@@ -4,6 +4,7 @@
 #include "symbology/symbology.h"
 
 #include "rows.h"
+#include "support/full_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,24 @@ TEST(SheetFile, RoundTrip) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), sheetFileBytes(r.rows));
+}
+
+// Saving over a good sheet on a full disk fails with the system's reason and leaves the
+// old file byte for byte.
+TEST(SheetFile, FullDiskKeepsTheOldFile) {
+    testing_support::FullDisk disk;
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    const std::vector<Row> rows = {R("EAN 13", "590123412345", "Jam", N, "3")};
+    const QByteArray old = sheetFileBytes(rows);
+    ASSERT_TRUE(disk.put("sheet.tab", old));
+    ASSERT_TRUE(disk.fill());
+    const platform::FileWriteResult written = writeSheetFile(
+        disk.filePath("sheet.tab"), std::vector<Row>(50, R("CODE 128", "QM-0042", "T", "C", "1")));
+    EXPECT_FALSE(written.ok);
+    EXPECT_TRUE(written.errorText.contains("No space left on device"))
+        << written.errorText.toStdString();
+    EXPECT_EQ(disk.unchanged("sheet.tab", old), "");
 }
 
 TEST(SheetFile, FilesThatCannotBeReadLeaveTheSheet) {

@@ -3,6 +3,7 @@
 
 #include "settings/backup_file.h"
 #include "settings/settings_store.h"
+#include "support/full_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -285,4 +286,21 @@ TEST(BackupFile, ReadingAndWritingFiles) {
     ASSERT_TRUE(writeBackupFile(path, busyState(), busyRecord(), kPoint));
     ASSERT_TRUE(readBackupFile(path, bytes));
     EXPECT_EQ(bytes, backupFileText(busyState(), busyRecord(), kPoint));
+}
+
+// Saving over a good backup on a full disk fails with the system's reason and leaves the
+// old file byte for byte.
+TEST(BackupFile, FullDiskKeepsTheOldFile) {
+    testing_support::FullDisk disk;
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    const QByteArray old = backupFileText(DialogState{}, R{}, kPoint);
+    ASSERT_TRUE(disk.put("settings.sav", old));
+    ASSERT_TRUE(disk.fill());
+    const platform::FileWriteResult written =
+        writeBackupFile(disk.filePath("settings.sav"), busyState(), busyRecord(), kPoint);
+    EXPECT_FALSE(written.ok);
+    EXPECT_TRUE(written.errorText.contains("No space left on device"))
+        << written.errorText.toStdString();
+    EXPECT_EQ(disk.unchanged("settings.sav", old), "");
 }
