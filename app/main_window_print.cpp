@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "platform/dialogs.h"
+#include "platform/printers.h"
 #include "printing/print_job.h"
 #include "printing/printer_setup.h"
 #include "settings/print_settings.h"
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -107,15 +107,10 @@ void Form1::ApercuUnitaire() {
 
 void Form1::Imprimer() {
     const printing::PrintJobSettings job = settings::printJobSettings(*this);
-    if (job.IMPRIMANTE.isEmpty() || QPrinterInfo::printerInfo(job.IMPRIMANTE).isNull()) {
-        const QString text =
-            job.IMPRIMANTE.isEmpty()
-                ? QStringLiteral("No printer is installed. Install a printer, or use Print "
-                                 "Preview to look at the labels.")
-                : QStringLiteral("The printer \"%1\" is not available. Choose another printer "
-                                 "in the settings.")
-                      .arg(job.IMPRIMANTE);
-        m_dialogs.message(this, kTitle, text, platform::MessageIcon::Information);
+    if (const QString unavailable =
+            printing::printerUnavailable(job.IMPRIMANTE, platform::installedPrinters().names);
+        !unavailable.isEmpty()) {
+        m_dialogs.message(this, kTitle, unavailable, platform::MessageIcon::Information);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -126,9 +121,7 @@ void Form1::Imprimer() {
     const bool sent = printing::printPages(
         printer, [this](QPainter& painter) { return pDoc_PrintPage(painter); });
     if (!sent) {
-        m_dialogs.message(this, kTitle,
-                          QStringLiteral("The label sheet could not be sent to the printer \"%1\".")
-                              .arg(job.IMPRIMANTE),
+        m_dialogs.message(this, kTitle, printing::printFailed(job.IMPRIMANTE),
                           platform::MessageIcon::Information);
     }
 }

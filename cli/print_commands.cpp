@@ -1,5 +1,6 @@
 // quillmark-cli print and layout: label sheets with the user's settings.
 
+#include "cli/print_commands.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/preset_options.h"
@@ -31,7 +32,46 @@ double rounded(double v) {
     return std::round(v * 1000.0) / 1000.0;
 }
 
-int print(const QCommandLineParser& a, QTextStream& /*out*/, QTextStream& err) {
+} // namespace
+
+std::unique_ptr<QPagedPaintDevice> layoutDevice(const settings::SettingsRecord& record, bool pdf,
+                                                QBuffer& sink) {
+    const printing::PrintJobSettings pj = settings::printJobSettings(record);
+    if (pdf || record.IMPRIMANTE.isEmpty() ||
+        QPrinterInfo::printerInfo(record.IMPRIMANTE).isNull()) {
+        sink.open(QIODevice::WriteOnly);
+        auto writer = std::make_unique<QPdfWriter>(&sink);
+        printing::preparePdf(*writer, pj);
+        return writer;
+    }
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printing::preparePrinter(*printer, pj);
+    return printer;
+}
+
+QByteArray layoutJson(const printing::LabelGrid& g, float lineHeight) {
+    QJsonObject o;
+    o.insert("columns", g.columns);
+    o.insert("rows", g.rows);
+    o.insert("labels_per_page", g.labelsPerPage);
+    o.insert("label_width", rounded(g.labelWidth));
+    o.insert("h_gap", rounded(g.hGap));
+    o.insert("h_step", rounded(g.hStep));
+    o.insert("origin_y", rounded(g.originY));
+    o.insert("v_step", rounded(g.vStep));
+    o.insert("barcode_pt", g.barcodePoints);
+    o.insert("line_height", rounded(lineHeight));
+    o.insert("page_width_mm", g.pageWidthMm);
+    o.insert("page_height_mm", g.pageHeightMm);
+    o.insert("hard_top_margin", rounded(g.hardTopMarginPu));
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+namespace {
+
+int print(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
+    if (a.isSet(QStringLiteral("sheet")))
+        return printSheet(a, out, err);
     const TypedCode t = typedCode(a);
     if (!t.error.isEmpty())
         return fail(err, "print", t.error);
@@ -102,6 +142,8 @@ int print(const QCommandLineParser& a, QTextStream& /*out*/, QTextStream& err) {
 }
 
 int layout(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
+    if (a.isSet(QStringLiteral("sheet")))
+        return layoutSheet(a, out, err);
     const TypedCode t = typedCode(a);
     if (!t.error.isEmpty())
         return fail(err, "layout", t.error);
@@ -118,41 +160,13 @@ int layout(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     const settings::SettingsRecord& record = sheet.record;
     const printing::SheetJob job = settings::sheetJob(
         record, printing::makeShownBarcode(t.symbology, t.code), QString(), QString(), 1);
-    const printing::PrintJobSettings pj = settings::printJobSettings(record);
-
     // The grid of the settings' printer, or of PDF output when asked or when there is none.
-    std::unique_ptr<QPagedPaintDevice> device;
     QBuffer sink;
-    const bool pdf = a.isSet(QStringLiteral("pdf")) || record.IMPRIMANTE.isEmpty() ||
-                     QPrinterInfo::printerInfo(record.IMPRIMANTE).isNull();
-    if (pdf) {
-        sink.open(QIODevice::WriteOnly);
-        auto writer = std::make_unique<QPdfWriter>(&sink);
-        printing::preparePdf(*writer, pj);
-        device = std::move(writer);
-    } else {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printing::preparePrinter(*printer, pj);
-        device = std::move(printer);
-    }
-
+    const std::unique_ptr<QPagedPaintDevice> device =
+        layoutDevice(record, a.isSet(QStringLiteral("pdf")), sink);
     const printing::LabelGrid g = printing::sheetGrid(job, device.get());
-    QJsonObject o;
-    o.insert("columns", g.columns);
-    o.insert("rows", g.rows);
-    o.insert("labels_per_page", g.labelsPerPage);
-    o.insert("label_width", rounded(g.labelWidth));
-    o.insert("h_gap", rounded(g.hGap));
-    o.insert("h_step", rounded(g.hStep));
-    o.insert("origin_y", rounded(g.originY));
-    o.insert("v_step", rounded(g.vStep));
-    o.insert("barcode_pt", g.barcodePoints);
-    o.insert("line_height",
-             rounded(printing::barcodeLineHeight(job.content.fontFamily, g.barcodePoints)));
-    o.insert("page_width_mm", g.pageWidthMm);
-    o.insert("page_height_mm", g.pageHeightMm);
-    o.insert("hard_top_margin", rounded(g.hardTopMarginPu));
-    out << QJsonDocument(o).toJson(QJsonDocument::Compact) << "\n";
+    out << layoutJson(g, printing::barcodeLineHeight(job.content.fontFamily, g.barcodePoints))
+        << "\n";
     return 0;
 }
 
@@ -162,7 +176,8 @@ Command printCommand() {
     return {"print",
             QList<QCommandLineOption>{valueOption("type", "TYPE"), valueOption("title", "TEXT"),
                                       valueOption("comment", "TEXT"), valueOption("count", "N"),
-                                      valueOption("pdf", "FILE"), valueOption("printer", "NAME")} +
+                                      valueOption("pdf", "FILE"), valueOption("printer", "NAME"),
+                                      valueOption("sheet", "FILE")} +
                 presetOptions(),
             "  print --type TYPE [--title TEXT] [--comment TEXT] [--count N]\n"
             "        [--preset CODE [--roll WxH]] (--pdf FILE | --printer NAME) CODE\n"
@@ -174,14 +189,21 @@ Command printCommand() {
             "                      settings: 2x6, 2x7, 3x7, 3x8, 3x9, 4x9, 5x13 (A4), 3x4 (A5),\n"
             "                      5x10, 3x10, 4x8, 2x5 (US Letter) or ROU (a roll of labels)\n"
             "      --roll WxH      with ROU, one label's width and height in centimetres\n"
-            "                      (7.5x3 for example); N is then the roll's label count\n",
+            "                      (7.5x3 for example); N is then the roll's label count\n"
+            "  print --sheet FILE.tab [--preset CODE [--roll WxH] [--count N]]\n"
+            "        (--pdf FILE | --printer NAME)\n"
+            "      Prints a data sheet file as the data sheet window prints its rows: every\n"
+            "      row in its own symbology with its title, comment and number of copies,\n"
+            "      the copies of all rows filling the pages one after the other. A file the\n"
+            "      window would not read whole, or a sheet without rows (\"No data to\n"
+            "      print\"), is refused.\n",
             print};
 }
 
 Command layoutCommand() {
     return {"layout",
             QList<QCommandLineOption>{valueOption("type", "TYPE"), flagOption("pdf"),
-                                      valueOption("count", "N")} +
+                                      valueOption("count", "N"), valueOption("sheet", "FILE")} +
                 presetOptions(),
             "  layout --type TYPE [--pdf] [--preset CODE [--roll WxH] [--count N]] CODE\n"
             "      Prints the label grid of a page as one JSON object: columns, rows,\n"
@@ -189,7 +211,10 @@ Command layoutCommand() {
             "      line_height (lengths in print units, 1/100 inch), page_width_mm,\n"
             "      page_height_mm, hard_top_margin. The grid is that of the printer in the\n"
             "      settings, or of PDF output (no margins) with --pdf or when no printer is\n"
-            "      installed. --preset, --roll and --count as for print.\n",
+            "      installed. --preset, --roll and --count as for print.\n"
+            "  layout --sheet FILE.tab [--pdf] [--preset CODE [--roll WxH] [--count N]]\n"
+            "      The same for the grid a data sheet file is printed on: laid out from its\n"
+            "      first row with a type and its longest code.\n",
             layout};
 }
 

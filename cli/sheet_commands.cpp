@@ -1,11 +1,25 @@
 // quillmark-cli series and sheet: data sheet files made by the code series generator's
-// Generate Codes, and read as the data sheet window opens them.
+// Generate Codes, and read as the data sheet window opens them; print --sheet and layout
+// --sheet: data sheet files printed as the data sheet window prints its rows.
 
 #include "cli/commands.h"
+#include "cli/preset_options.h"
+#include "cli/print_commands.h"
 
 #include "datasheet/data_sheet.h"
 #include "datasheet/series.h"
 #include "datasheet/sheet_file.h"
+#include "datasheet/sheet_print.h"
+#include "printing/print_job.h"
+#include "printing/printer_setup.h"
+#include "settings/presets.h"
+#include "settings/print_settings.h"
+#include "settings/settings_store.h"
+#include "settings/store_entries.h"
+
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 #include <vector>
 
@@ -134,7 +148,119 @@ int runSheet(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     return 0;
 }
 
+// A data sheet file's rows and the run over them, with the settings of --preset, as the
+// data sheet window would start printing them; or why it would not.
+struct SheetToPrint {
+    std::vector<datasheet::Row> rows;
+    settings::SettingsRecord record;
+    datasheet::SheetPrintRun run;
+    QString error;
+};
+
+// Reads --sheet and the settings, and starts the run the window's Print would start.
+void startSheetRun(const QCommandLineParser& a, SheetToPrint& out) {
+    if (!a.positionalArguments().isEmpty() || a.isSet(QStringLiteral("type")) ||
+        a.isSet(QStringLiteral("title")) || a.isSet(QStringLiteral("comment"))) {
+        out.error = QStringLiteral("--sheet prints the rows of a data sheet file: give no code, "
+                                   "--type, --title or --comment");
+        return;
+    }
+    if (a.isSet(QStringLiteral("count")) &&
+        a.value(QStringLiteral("preset")) != QLatin1String(settings::rollPreset().code)) {
+        out.error = QStringLiteral("--count goes with --preset ROU");
+        return;
+    }
+    datasheet::SheetReadResult read = datasheet::readSheetFile(a.value(QStringLiteral("sheet")));
+    if (read.failure != datasheet::SheetReadFailure::None) {
+        out.error = read.message;
+        return;
+    }
+    if (read.rows.empty()) {
+        out.error = QStringLiteral("No data to print");
+        return;
+    }
+    out.rows = std::move(read.rows);
+    const SheetSettings sheet = sheetSettings(a);
+    if (!sheet.error.isEmpty()) {
+        out.error = sheet.error;
+        return;
+    }
+    out.record = sheet.record;
+    // The main window's symbology, as it was last left.
+    const SettingsStore store;
+    const symbology::Symbology selected =
+        symbology::fromStoreDigit(settings::read(store, settings::entries::kSymbology))
+            .value_or(symbology::Symbology::Ean13);
+    datasheet::SheetPrintJob job;
+    job.grid = settings::gridSettings(out.record);
+    job.style = settings::labelStyle(out.record);
+    job.mainWindowCaption = symbology::hasCaption(selected);
+    out.run.start(out.rows, job);
+}
+
 } // namespace
+
+int printSheet(const QCommandLineParser& a, QTextStream&, QTextStream& err) {
+    if (a.isSet(QStringLiteral("pdf")) == a.isSet(QStringLiteral("printer")))
+        return fail(err, "print", QStringLiteral("give either --pdf FILE or --printer NAME"));
+    if (a.isSet(QStringLiteral("pdf")) && a.value(QStringLiteral("pdf")).isEmpty())
+        return fail(err, "print", QStringLiteral("give the PDF file with --pdf FILE"));
+    SheetToPrint s;
+    startSheetRun(a, s);
+    if (!s.error.isEmpty())
+        return fail(err, "print", s.error);
+    printing::PrintJobSettings pj = settings::printJobSettings(s.record);
+    const QString title = QStringLiteral("Quillmark data sheet");
+
+    if (a.isSet(QStringLiteral("pdf"))) {
+        // Measured on PDF output like the file's, before the file is touched.
+        QBuffer scratch;
+        scratch.open(QIODevice::WriteOnly);
+        QPdfWriter probe(&scratch);
+        printing::preparePdf(probe, pj);
+        if (const QString tooWide = s.run.widthRefusal(&probe); !tooWide.isEmpty())
+            return fail(err, "print", tooWide);
+        const QString path = a.value(QStringLiteral("pdf"));
+        const platform::FileWriteResult written =
+            printing::writePdfFile(path, pj, title, [&](QPagedPaintDevice& pdf) {
+                return printing::printRun(pdf, s.run);
+            });
+        if (!written)
+            return fail(err, "print", QStringLiteral("%1: %2").arg(path, written.errorText));
+        return 0;
+    }
+
+    pj.IMPRIMANTE = a.value(QStringLiteral("printer"));
+    if (QPrinterInfo::printerInfo(pj.IMPRIMANTE).isNull())
+        return fail(err, "print", QStringLiteral("no printer named %1").arg(pj.IMPRIMANTE));
+    QPrinter printer(QPrinter::HighResolution);
+    printing::preparePrinter(printer, pj);
+    printer.setDocName(title);
+    if (const QString tooWide = s.run.widthRefusal(&printer); !tooWide.isEmpty())
+        return fail(err, "print", tooWide);
+    if (!printing::printRun(printer, s.run))
+        return fail(err, "print", printing::printFailed(pj.IMPRIMANTE));
+    return 0;
+}
+
+int layoutSheet(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
+    SheetToPrint s;
+    startSheetRun(a, s);
+    if (!s.error.isEmpty())
+        return fail(err, "layout", s.error);
+    QBuffer sink;
+    const std::unique_ptr<QPagedPaintDevice> device =
+        layoutDevice(s.record, a.isSet(QStringLiteral("pdf")), sink);
+    const std::optional<printing::LabelGrid> g = s.run.grid(device.get());
+    if (!g)
+        return fail(err, "layout",
+                    QStringLiteral("no row of the sheet has a type: it prints one blank page"));
+    out << layoutJson(*g, printing::barcodeLineHeight(s.run.gridFamily(), g->barcodePoints))
+        << "\n";
+    return 0;
+}
+
+namespace {} // namespace
 
 Command seriesCommand() {
     return {"series",

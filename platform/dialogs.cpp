@@ -9,6 +9,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 
 namespace platform {
 
@@ -30,7 +31,41 @@ QMessageBox::Icon toQt(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A progress that nothing shows and nobody cancels.
+class SilentProgress final : public Progress {
+public:
+    bool step(int) override { return true; }
+};
+
+// Qt's progress window; each step lets the window paint and hear its Cancel button.
+class WindowProgress final : public Progress {
+public:
+    WindowProgress(QWidget* parent, const QString& title, const QString& label, int total)
+        : m_dialog(label, QStringLiteral("Cancel"), 0, total, parent) {
+        m_dialog.setWindowTitle(title);
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(0);
+        m_dialog.setValue(0);
+    }
+    bool step(int done) override {
+        m_dialog.setValue(done);
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
 } // namespace
+
+std::unique_ptr<Progress> Dialogs::progress(QWidget*, const QString&, const QString&, int) {
+    return std::make_unique<SilentProgress>();
+}
+
+std::unique_ptr<Progress> QtDialogs::progress(QWidget* parent, const QString& title,
+                                              const QString& label, int total) {
+    return std::make_unique<WindowProgress>(parent, title, label, total);
+}
 
 void QtDialogs::message(QWidget* parent, const QString& title, const QString& text,
                         MessageIcon icon) {

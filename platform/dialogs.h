@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,14 @@ class QWidget;
 namespace platform {
 
 enum class MessageIcon { None, Information, Question, Warning, Error };
+
+// A progress window for a long task, shown while it lives.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // Shows `done` steps of the total done; false once the user has cancelled.
+    virtual bool step(int done) = 0;
+};
 
 class Dialogs {
 public:
@@ -59,6 +68,10 @@ public:
     // real printer when the user prints from the window).
     virtual void preview(QWidget* parent, QPrinter& printer, QSize size, double zoom,
                          const std::function<void(QPrinter*)>& paint) = 0;
+    // A progress window over `parent`, modal, for a task of `total` steps, showing `label`
+    // and a Cancel button. An adapter without one gives a progress that is never cancelled.
+    virtual std::unique_ptr<Progress> progress(QWidget* parent, const QString& title,
+                                               const QString& label, int total);
 };
 
 // The real boxes and choosers of Qt.
@@ -78,6 +91,8 @@ public:
     int exec(QDialog& dialog) override;
     void preview(QWidget* parent, QPrinter& printer, QSize size, double zoom,
                  const std::function<void(QPrinter*)>& paint) override;
+    std::unique_ptr<Progress> progress(QWidget* parent, const QString& title, const QString& label,
+                                       int total) override;
 };
 
 } // namespace platform

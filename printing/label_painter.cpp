@@ -68,10 +68,24 @@ float barcodeLineHeight(const QString& family, int points) {
 
 float measureTextPu(QPaintDevice* device, const QString& family, int points,
                     const QString& glyphs) {
+    return GlyphMeasure(device, family, points).widthPu(glyphs);
+}
+
+namespace {
+
+QFont sizedLabelFont(const QString& family, int points) {
     QFont f = labelFont(family);
     f.setPointSize(points);
-    const QFontMetricsF fm(f, device);
-    return float(fm.horizontalAdvance(glyphs) * kPrintUnitsPerInch / device->logicalDpiX());
+    return f;
+}
+
+} // namespace
+
+GlyphMeasure::GlyphMeasure(QPaintDevice* device, const QString& family, int points)
+    : m_metrics(sizedLabelFont(family, points), device), m_dpi(device->logicalDpiX()) {}
+
+float GlyphMeasure::widthPu(const QString& glyphs) const {
+    return float(m_metrics.horizontalAdvance(glyphs) * kPrintUnitsPerInch / m_dpi);
 }
 
 float hardTopMarginPu(QPaintDevice* device) {

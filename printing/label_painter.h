@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 
 class QPainter;
@@ -48,6 +49,18 @@ QFont labelFont(const QString& family);
 
 // Width of `glyphs` in print units, measured in the barcode font at `points` on `device`.
 float measureTextPu(QPaintDevice* device, const QString& family, int points, const QString& glyphs);
+
+// Measures many glyph strings of one barcode font on one device, in print units, as
+// measureTextPu does one.
+class GlyphMeasure {
+public:
+    GlyphMeasure(QPaintDevice* device, const QString& family, int points);
+    float widthPu(const QString& glyphs) const;
+
+private:
+    QFontMetricsF m_metrics;
+    int m_dpi;
+};
 
 // The unprintable top margin of a printer device in print units; 0 for other devices.
 float hardTopMarginPu(QPaintDevice* device);

@@ -58,4 +58,19 @@ platform::FileWriteResult writePdfFile(const QString& path, const PrintJobSettin
     return file.commit();
 }
 
+QString printerUnavailable(const QString& printer, const QStringList& installed) {
+    if (printer.isEmpty())
+        return QStringLiteral("No printer is installed. Install a printer, or use Print Preview "
+                              "to look at the labels.");
+    if (!installed.contains(printer))
+        return QStringLiteral("The printer \"%1\" is not available. Choose another printer in "
+                              "the settings.")
+            .arg(printer);
+    return {};
+}
+
+QString printFailed(const QString& printer) {
+    return QStringLiteral("The label sheet could not be sent to the printer \"%1\".").arg(printer);
+}
+
 } // namespace printing

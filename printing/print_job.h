@@ -5,6 +5,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -44,6 +45,13 @@ void preparePdf(QPdfWriter& writer, const PrintJobSettings& s);
 platform::FileWriteResult writePdfFile(const QString& path, const PrintJobSettings& s,
                                        const QString& title,
                                        const std::function<bool(QPagedPaintDevice&)>& render);
+
+// Why a print job cannot be sent to `printer` (the settings' printer, "" when none is
+// installed) with `installed` the printers on the system; "" when it can.
+QString printerUnavailable(const QString& printer, const QStringList& installed);
+
+// Says that a job could not be sent to `printer`.
+QString printFailed(const QString& printer);
 
 // Resolution of PDF output, dots per inch.
 inline constexpr int kPdfResolution = 1200;

@@ -1,7 +1,6 @@
 #include "printing/sheet_printer.h"
 
-#include <QPagedPaintDevice>
-#include <QPainter>
+#include <QPaintDevice>
 
 #include <algorithm>
 
@@ -24,8 +23,12 @@ LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device) {
 
 QString labelWidthRefusal(const SheetJob& job, QPaintDevice* device) {
     const LabelGrid grid = sheetGrid(job, device);
-    const float symbolPu =
-        measureTextPu(device, job.content.fontFamily, grid.barcodePoints, job.content.glyphs);
+    return symbolWidthRefusal(
+        measureTextPu(device, job.content.fontFamily, grid.barcodePoints, job.content.glyphs), grid,
+        device);
+}
+
+QString symbolWidthRefusal(float symbolPu, const LabelGrid& grid, QPaintDevice* device) {
     // The grid spans the page; a printer prints only within its margins (device pixels to
     // print units, hundredths of an inch).
     const float pagePu = float(grid.pageWidthMm) * kPrintUnitsPerMm;
@@ -40,43 +43,20 @@ QString labelWidthRefusal(const SheetJob& job, QPaintDevice* device) {
         .arg(cm(symbolPu), cm(printablePu));
 }
 
-bool SheetRun::printPage(QPainter& painter, const SheetJob& job) {
-    QPaintDevice* device = painter.device();
-    const LabelGrid grid = sheetGrid(job, device);
-    const float H = barcodeLineHeight(job.content.fontFamily, grid.barcodePoints);
-    usePrintUnits(painter, device);
+std::optional<LabelGrid> SheetRun::pageGrid(QPaintDevice* device) {
+    const LabelGrid grid = sheetGrid(*m_job, device);
+    m_lineHeight = barcodeLineHeight(m_job->content.fontFamily, grid.barcodePoints);
+    return grid;
+}
 
-    int i = 0;
-    while (II < job.count) {
-        const CellLayout cell = cellLayout(grid, labelPosition(grid, i), H, job.content.hasCaption);
-        drawLabel(painter, grid, cell, job.content, job.style);
-        ++XX;
-        ++II;
-        // A negative labels-per-page count (origin below the page) fills a page with
-        // one label.
-        if (XX > grid.labelsPerPage - 1 && II < job.count) {
-            XX = 0;
-            return true;
-        }
-        ++i;
-    }
-    reset();
-    return false;
+bool SheetRun::printPage(QPainter& painter, const SheetJob& job) {
+    m_job = &job;
+    return printing::printPage(painter, *this);
 }
 
 bool SheetRun::printAll(QPagedPaintDevice& device, const SheetJob& job) {
-    return printPages(device, [&](QPainter& painter) { return printPage(painter, job); });
-}
-
-bool printPages(QPagedPaintDevice& device, const std::function<bool(QPainter&)>& page) {
-    QPainter painter(&device);
-    if (!painter.isActive())
-        return false;
-    while (page(painter)) {
-        if (!device.newPage())
-            return false;
-    }
-    return painter.end();
+    m_job = &job;
+    return printRun(device, *this);
 }
 
 } // namespace printing

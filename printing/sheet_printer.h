@@ -3,8 +3,7 @@
 
 #include "printing/label_grid.h"
 #include "printing/label_painter.h"
-
-#include <functional>
+#include "printing/label_run.h"
 
 class QPagedPaintDevice;
 class QPainter;
@@ -21,14 +20,12 @@ struct SheetJob {
     int count = 1;                // labels in the run
 };
 
-// Run state: labels drawn in the run (II) and on the current page (XX). A run starts at
-// 0/0 and returns there after its last label, so a second rendering of the same document
-// (printing from the preview) starts again from the first label.
-class SheetRun {
+// The run of one barcode times `count`: labels drawn in the run (II) and on the current
+// page (XX). A run starts at 0/0 and returns there after its last label, so a second
+// rendering of the same document (printing from the preview) starts again from the first
+// label.
+class SheetRun : public LabelSource {
 public:
-    int II = 0;
-    int XX = 0;
-
     void reset() { II = XX = 0; }
 
     // Draws the next page of the run with `painter`, which is open on the page's device.
@@ -38,11 +35,19 @@ public:
     // Renders the whole run on `device` (a printer or a PDF writer), page after page.
     // False when the device could not be opened or a page could not be started.
     bool printAll(QPagedPaintDevice& device, const SheetJob& job);
-};
 
-// Raises the page event `page` once per page on `device` until it says no page follows.
-// False when the device could not be opened or a page could not be started.
-bool printPages(QPagedPaintDevice& device, const std::function<bool(QPainter&)>& page);
+    // LabelSource, over the job of the page being drawn.
+    std::optional<LabelGrid> pageGrid(QPaintDevice* device) override;
+    bool nextLabel(const LabelGrid&) override { return II < m_job->count; }
+    const LabelContent& content() const override { return m_job->content; }
+    float lineHeight() const override { return m_lineHeight; }
+    const LabelStyle& style() const override { return m_job->style; }
+    bool remains() const override { return II < m_job->count; }
+
+private:
+    const SheetJob* m_job = nullptr;
+    float m_lineHeight = 0;
+};
 
 // The grid of a page of `job` on `device`.
 LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device);
@@ -51,5 +56,8 @@ LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device);
 // wider than the page's printable width would be printed with its bars off the paper (and
 // a very long code would take minutes to do it). Every print path asks before it starts.
 QString labelWidthRefusal(const SheetJob& job, QPaintDevice* device);
+
+// The same for a symbol `symbolPu` print units wide on `grid`'s pages of `device`.
+QString symbolWidthRefusal(float symbolPu, const LabelGrid& grid, QPaintDevice* device);
 
 } // namespace printing

@@ -166,8 +166,6 @@ void Tableau::buildControls() {
     imageButton(ButtonImprimer, "ButtonImprimer", "Print", "print.png", QSize(32, 32));
     for (QPushButton* b : {ButtonReglagesImpression, ButtonApercu, ButtonImprimer})
         b->resize(44, 44);
-    ButtonApercu->setEnabled(false);
-    ButtonImprimer->setEnabled(false);
     LabelNbLignes = new QLabel(this);
     LabelNbLignes->setObjectName(QStringLiteral("LabelNbLignes"));
     LabelNbLignes->resize(200, 20);
@@ -186,6 +184,8 @@ void Tableau::buildControls() {
     connect(ButtonReglagesImpression, &QPushButton::clicked, this,
             [this] { m_main.openSettings(1); });
     connect(ButtonGenerer, &QPushButton::clicked, this, &Tableau::ButtonGenerer_Click);
+    connect(ButtonApercu, &QPushButton::clicked, this, &Tableau::ButtonApercu_Click);
+    connect(ButtonImprimer, &QPushButton::clicked, this, &Tableau::ButtonImprimer_Click);
     connect(Button_Import_Excel, &QPushButton::clicked, this, &Tableau::Button_Import_Excel_Click);
     connect(Button_ImportOpen_Office, &QPushButton::clicked, this,
             &Tableau::Button_ImportOpen_Office_Click);

@@ -7,6 +7,7 @@
 
 #include "datasheet/data_sheet.h"
 #include "datasheet/import/spreadsheet_import.h"
+#include "datasheet/sheet_print.h"
 
 #include <QTableView>
 #include <QWidget>
@@ -15,6 +16,8 @@
 
 class QAction;
 class QLabel;
+class QPainter;
+class QPrinter;
 class QPushButton;
 class QToolBar;
 class SettingsStore;
@@ -94,6 +97,16 @@ public:
     void SupprimerTout_Click();
     void ButtonAfficher_Click();
     void ButtonGenerer_Click();
+    void ButtonApercu_Click();
+    void ButtonImprimer_Click();
+
+    // --- Printing the sheet ---
+    // The run: the next row to print and the copies of it drawn, across pages.
+    datasheet::SheetPrintRun pRun;
+    // The page event: draws the next page of the run; true when another page follows.
+    bool pDoc_PrintPage(QPainter& painter);
+    // Runs of more pages than this show their progress, with a Cancel button.
+    static constexpr int kProgressAbovePages = 5;
     // The two spreadsheet imports: a workbook's first worksheet replaces the rows.
     void Button_Import_Excel_Click();
     void Button_ImportOpen_Office_Click();
@@ -112,6 +125,17 @@ private:
     void placeControls();
     void fitColumns();
     void updateRowCounter(int count);
+    // Says "No data to print" for an empty sheet; otherwise starts a run over the rows.
+    bool startPrintRun();
+    // Prepares the print job as the main window does and shows the preview.
+    void ApercuUnitaire_tableau();
+    // Prepares the print job and sends it to the printer.
+    void Impression_tableau();
+    // Says why the sheet's labels do not fit `printer`'s pages, if they do not.
+    bool labelsFit(QPrinter& printer);
+    // Draws every page of the run on `target`, showing progress for a long run. On a
+    // printer the job is sent only once complete, so a cancelled run sends nothing.
+    bool renderRun(QPrinter& target);
     void importWorkbook(datasheet::import::Route route);
 
     platform::MainWindowLink& m_main;

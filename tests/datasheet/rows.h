@@ -6,6 +6,10 @@
 
 #include <ostream>
 
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace datasheet {
 
 inline void PrintTo(const Row& row, std::ostream* os) {

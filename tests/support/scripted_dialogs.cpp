@@ -100,6 +100,8 @@ void ScriptedDialogs::preview(QWidget*, QPrinter& printer, QSize size, double zo
     previewSize = size;
     previewZoom = zoom;
     paint(previewTarget ? previewTarget : &printer);
+    if (previewPrintTarget)
+        paint(previewPrintTarget);
 }
 
 bool RecordingShell::openWebPage(const QUrl& url) {
@@ -119,6 +121,26 @@ void RecordingShell::showInFolder(const QString& filePath) {
 bool RecordingShell::startInstaller(const QString& filePath) {
     installers.append(filePath);
     return installerStarts;
+}
+
+std::unique_ptr<platform::Progress> ScriptedDialogs::progress(QWidget*, const QString& title,
+                                                              const QString& label, int total) {
+    shown.push_back({QStringLiteral("progress"), title, label, MessageIcon::None, {}, {}});
+    progressTotal = total;
+    progressSteps.clear();
+    // Records the steps and cancels where the script says.
+    class Scripted final : public platform::Progress {
+    public:
+        explicit Scripted(ScriptedDialogs& owner) : m_owner(owner) {}
+        bool step(int done) override {
+            m_owner.progressSteps.push_back(done);
+            return m_owner.cancelProgressAt <= 0 || done < m_owner.cancelProgressAt;
+        }
+
+    private:
+        ScriptedDialogs& m_owner;
+    };
+    return std::make_unique<Scripted>(*this);
 }
 
 } // namespace testing_support

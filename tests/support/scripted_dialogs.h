@@ -53,6 +53,14 @@ public:
     // When set, a preview paints on this printer (a PDF of the test's) instead of the
     // one it was given.
     QPrinter* previewTarget = nullptr;
+    // When set, the user then prints from the preview window onto this printer.
+    QPrinter* previewPrintTarget = nullptr;
+
+    // Progress windows: the total of the last one and every step it was shown; the user
+    // cancels once `cancelProgressAt` steps are done (0: never).
+    int progressTotal = 0;
+    std::vector<int> progressSteps;
+    int cancelProgressAt = 0;
 
     // Texts of the messages shown, in order.
     QStringList messages() const;
@@ -71,6 +79,8 @@ public:
     int exec(QDialog& dialog) override;
     void preview(QWidget* parent, QPrinter& printer, QSize size, double zoom,
                  const std::function<void(QPrinter*)>& paint) override;
+    std::unique_ptr<platform::Progress> progress(QWidget* parent, const QString& title,
+                                                 const QString& label, int total) override;
 };
 
 // Remembers the addresses instead of opening them.

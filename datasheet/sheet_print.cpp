@@ -1,0 +1,251 @@
+#include "datasheet/sheet_print.h"
+
+#include "printing/sheet_printer.h"
+#include "settings/number_text.h"
+#include "symbology/symbology.h"
+
+#include <algorithm>
+
+namespace datasheet {
+
+namespace {
+
+using symbology::Symbology;
+
+std::optional<Symbology> typeOf(const Row& row) {
+    const Cell& type = row[Column::Type];
+    return type ? symbology::fromSheetTag(*type) : std::nullopt;
+}
+
+// A row whose Type or Code holds no value (added and never filled) prints nothing.
+bool prints(const Row& row) {
+    return row[Column::Type].has_value() && row[Column::Code].has_value();
+}
+
+int familyIndex(const QString& family) {
+    return family == QLatin1String(symbology::kEanFontFamily) ? 0 : 1;
+}
+
+} // namespace
+
+QString CodeLePluslong(const std::vector<Row>& rows) {
+    QString longest;
+    for (const Row& row : rows) {
+        const Cell& code = row[Column::Code];
+        if (code && code->size() > longest.size())
+            longest = *code;
+    }
+    return longest;
+}
+
+int NombreCodes(const Cell& nombre) {
+    if (!nombre)
+        return 1;
+    const int n = settings::nearestEven(settings::leadingNumber(*nombre));
+    if (n == 0 && nombre->trimmed() != QLatin1String("0"))
+        return 1;
+    return n;
+}
+
+QString preparedCode(const QString& type, const QString& code) {
+    const std::optional<Symbology> s = symbology::fromSheetTag(type);
+    if (s && symbology::isEan(*s)) {
+        // The typed check digit is dropped and computed again.
+        const int typed = symbology::describe(*s).typedLength;
+        if (code.size() == typed + 1)
+            return code.left(typed);
+    }
+    return code;
+}
+
+void SheetPrintRun::start(const std::vector<Row>& rows, const SheetPrintJob& job) {
+    m_rows = &rows;
+    m_job = job;
+    LIGNECOURANTE = LIGNECOURANTE_OCCURENCE = NOMBRECODES = 0;
+    II = XX = 0;
+    m_rowRead = false;
+
+    m_firstTyped = -1;
+    m_captionRows = false;
+    m_lastPrinting = -1;
+    m_labels = 0;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const Row& row = rows[size_t(i)];
+        if (m_firstTyped < 0 && !row[Column::Type].value_or(QString()).isEmpty())
+            m_firstTyped = i;
+        const std::optional<Symbology> s = typeOf(row);
+        if (s && symbology::hasCaption(*s))
+            m_captionRows = true;
+        const int copies = prints(row) ? NombreCodes(row[Column::Nombre]) : 0;
+        if (copies > 0) {
+            m_lastPrinting = i;
+            m_labels += copies;
+        }
+    }
+    m_longest = CodeLePluslong(rows);
+    // A sheet without a typed row prints nothing at all.
+    if (m_firstTyped < 0)
+        m_labels = 0;
+}
+
+QString SheetPrintRun::gridFamily() const {
+    const std::optional<Symbology> s =
+        m_rows && m_firstTyped >= 0 ? typeOf((*m_rows)[size_t(m_firstTyped)]) : std::nullopt;
+    // A type that is none of the four lays the grid out in the EAN font.
+    return s ? symbology::fontFamily(*s) : QString::fromLatin1(symbology::kEanFontFamily);
+}
+
+std::optional<printing::LabelGrid> SheetPrintRun::grid(QPaintDevice* device) const {
+    if (!m_rows || m_firstTyped < 0)
+        return std::nullopt;
+    const std::optional<Symbology> s = typeOf((*m_rows)[size_t(m_firstTyped)]);
+    const QString family = gridFamily();
+    const int points = printing::sizeClass(m_job.grid.TAILLECODEBARRE).barcodePoints;
+
+    printing::GridInput in;
+    in.settings = m_job.grid;
+    in.hardTopMarginPu = printing::hardTopMarginPu(device);
+    in.lineHeightPu = printing::barcodeLineHeight(family, points);
+    in.captionReserved = m_captionRows || m_job.mainWindowCaption;
+    QString glyphs;
+    if (s == Symbology::Ean8 || s == Symbology::Ean13) {
+        in.codeLength = s == Symbology::Ean8 ? 8 : 13;
+    } else if (s) {
+        in.codeLength = int(m_longest.size());
+        glyphs = symbology::encode(*s, m_longest);
+    }
+    in.measureGlyphsPu = [&] { return printing::measureTextPu(device, family, points, glyphs); };
+    return printing::computeLabelGrid(in);
+}
+
+SheetPrintRun::Widest SheetPrintRun::widestSymbol(QPaintDevice* device,
+                                                  const printing::LabelGrid& grid) const {
+    Widest widest;
+    if (!m_rows)
+        return widest;
+    const std::array<printing::GlyphMeasure, 2> measures = {
+        printing::GlyphMeasure(device, QString::fromLatin1(symbology::kEanFontFamily),
+                               grid.barcodePoints),
+        printing::GlyphMeasure(device, QString::fromLatin1(symbology::kCode128FontFamily),
+                               grid.barcodePoints)};
+    for (int i = 0; i < int(m_rows->size()); ++i) {
+        const Row& row = (*m_rows)[size_t(i)];
+        const std::optional<Symbology> s = typeOf(row);
+        if (!s || !prints(row) || NombreCodes(row[Column::Nombre]) <= 0)
+            continue;
+        const QString glyphs =
+            symbology::encode(*s, preparedCode(*row[Column::Type], *row[Column::Code]));
+        const float width =
+            measures[size_t(familyIndex(symbology::fontFamily(*s)))].widthPu(glyphs);
+        if (width > widest.widthPu)
+            widest = {i, width};
+    }
+    return widest;
+}
+
+QString SheetPrintRun::widthRefusal(QPaintDevice* device) const {
+    const std::optional<printing::LabelGrid> g = grid(device);
+    if (!g)
+        return {};
+    const Widest widest = widestSymbol(device, *g);
+    if (widest.row < 0)
+        return {};
+    const QString refusal = printing::symbolWidthRefusal(widest.widthPu, *g, device);
+    if (refusal.isEmpty())
+        return {};
+    return QStringLiteral("Row %1 (%2): %3")
+        .arg(widest.row + 1)
+        .arg((*m_rows)[size_t(widest.row)][Column::Code].value_or(QString()), refusal);
+}
+
+int SheetPrintRun::pageCount(QPaintDevice* device) const {
+    const std::optional<printing::LabelGrid> g = grid(device);
+    return g ? printing::pageCount(*g, m_labels) : 1;
+}
+
+std::optional<printing::LabelGrid> SheetPrintRun::pageGrid(QPaintDevice* device) {
+    std::optional<printing::LabelGrid> g = grid(device);
+    if (!g)
+        return g;
+    // Each page starts with the family of the first typed row.
+    m_family = gridFamily();
+    m_heights = {-1, -1};
+    m_heightPoints = g->barcodePoints;
+    return g;
+}
+
+float SheetPrintRun::lineHeightOf(const QString& family, int points) {
+    if (points != m_heightPoints) {
+        m_heights = {-1, -1};
+        m_heightPoints = points;
+    }
+    float& h = m_heights[size_t(familyIndex(family))];
+    if (h < 0)
+        h = printing::barcodeLineHeight(family, points);
+    return h;
+}
+
+void SheetPrintRun::readRow(const Row& row, const printing::LabelGrid& grid) {
+    m_content = printing::LabelContent();
+    if (!prints(row)) {
+        NOMBRECODES = 0;
+        return;
+    }
+    const QString& type = *row[Column::Type];
+    const std::optional<Symbology> s = symbology::fromSheetTag(type);
+    // A type that is none of the four keeps the family of the row before, and has no bars.
+    if (s)
+        m_family = symbology::fontFamily(*s);
+    m_content.fontFamily = m_family;
+    if (s) {
+        const QString code = preparedCode(type, *row[Column::Code]);
+        m_content.glyphs = symbology::encode(*s, code);
+        if (symbology::hasCaption(*s)) {
+            m_content.caption = code;
+            m_content.hasCaption = true;
+        }
+    }
+    NOMBRECODES = NombreCodes(row[Column::Nombre]);
+    m_content.title = row[Column::Titre].value_or(QString());
+    m_content.comment = row[Column::Commentaire].value_or(QString());
+    m_lineHeight = lineHeightOf(m_family, grid.barcodePoints);
+}
+
+bool SheetPrintRun::nextLabel(const printing::LabelGrid& grid) {
+    for (;;) {
+        if (m_rowRead && LIGNECOURANTE_OCCURENCE < NOMBRECODES) {
+            ++LIGNECOURANTE_OCCURENCE;
+            return true;
+        }
+        if (m_rowRead) {
+            LIGNECOURANTE_OCCURENCE = 0;
+            m_rowRead = false;
+        }
+        if (!m_rows || LIGNECOURANTE >= int(m_rows->size()))
+            return false;
+        readRow((*m_rows)[size_t(LIGNECOURANTE)], grid);
+        ++LIGNECOURANTE;
+        m_rowRead = true;
+    }
+}
+
+bool SheetPrintRun::remains() const {
+    // Only labels that will be drawn count: rows that print nothing never start a page.
+    return (m_rowRead && LIGNECOURANTE_OCCURENCE < NOMBRECODES) || LIGNECOURANTE <= m_lastPrinting;
+}
+
+void SheetPrintRun::pageBreak() {
+    // Copies of this row left: the next page reads it again and goes on after them.
+    if (LIGNECOURANTE_OCCURENCE < NOMBRECODES)
+        --LIGNECOURANTE;
+    else
+        LIGNECOURANTE_OCCURENCE = 0;
+    m_rowRead = false;
+}
+
+void SheetPrintRun::finish() {
+    LIGNECOURANTE_OCCURENCE = LIGNECOURANTE = II = XX = 0;
+    m_rowRead = false;
+}
+
+} // namespace datasheet

@@ -1,0 +1,154 @@
+// The data sheet window's "Print Preview" and "Print": every row's labels, the copies of
+// all rows filling label sheets one after the other.
+
+#include "datasheet/ui/tableau.h"
+
+#include "platform/dialogs.h"
+#include "platform/main_window_link.h"
+#include "platform/print_spool.h"
+#include "platform/printers.h"
+#include "platform/product.h"
+#include "printing/print_job.h"
+#include "printing/printer_setup.h"
+#include "settings/print_settings.h"
+#include "settings/settings_record.h"
+
+#include <QDir>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+#include <memory>
+
+namespace {
+
+QString title() {
+    return QString::fromLatin1(product::kMessageTitle);
+}
+
+} // namespace
+
+bool Tableau::pDoc_PrintPage(QPainter& painter) {
+    // A value being typed is printed too.
+    commitEdit();
+    return printing::printPage(painter, pRun);
+}
+
+bool Tableau::startPrintRun() {
+    commitEdit();
+    if (m_sheet.empty()) {
+        m_dialogs.message(this, title(), QStringLiteral("No data to print"),
+                          platform::MessageIcon::Information);
+        return false;
+    }
+    const settings::SettingsRecord& record = m_main.settingsRecord();
+    datasheet::SheetPrintJob job;
+    job.grid = settings::gridSettings(record);
+    job.style = settings::labelStyle(record);
+    job.mainWindowCaption = symbology::hasCaption(m_main.symbology());
+    pRun.start(m_sheet.rows(), job);
+    return true;
+}
+
+void Tableau::ButtonApercu_Click() {
+    if (startPrintRun())
+        ApercuUnitaire_tableau();
+}
+
+void Tableau::ButtonImprimer_Click() {
+    if (startPrintRun())
+        Impression_tableau();
+}
+
+bool Tableau::labelsFit(QPrinter& printer) {
+    const QString refusal = pRun.widthRefusal(&printer);
+    if (refusal.isEmpty())
+        return true;
+    m_dialogs.message(this, title(), refusal, platform::MessageIcon::Information);
+    return false;
+}
+
+void Tableau::ApercuUnitaire_tableau() {
+    const printing::PrintJobSettings job = settings::printJobSettings(m_main.settingsRecord());
+    QPrinter printer(QPrinter::HighResolution);
+    // Without any printer the preview still shows the pages, laid out for PDF output.
+    printing::preparePrinter(printer, job);
+    if (!labelsFit(printer))
+        return;
+    m_dialogs.preview(this, printer, printing::previewWindowSize(job), printing::kPreviewZoom,
+                      [this](QPrinter* target) { renderRun(*target); });
+}
+
+void Tableau::Impression_tableau() {
+    const printing::PrintJobSettings job = settings::printJobSettings(m_main.settingsRecord());
+    if (const QString unavailable =
+            printing::printerUnavailable(job.IMPRIMANTE, platform::installedPrinters().names);
+        !unavailable.isEmpty()) {
+        m_dialogs.message(this, title(), unavailable, platform::MessageIcon::Information);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printing::preparePrinter(printer, job);
+    printer.setDocName(QStringLiteral("Quillmark data sheet"));
+    if (!labelsFit(printer))
+        return;
+    renderRun(printer);
+}
+
+bool Tableau::renderRun(QPrinter& target) {
+    // The preview draws on a picture engine; anything else native is the printer itself.
+    const bool toQueue = target.outputFormat() == QPrinter::NativeFormat &&
+                         target.paintEngine()->type() != QPaintEngine::Picture &&
+                         platform::canSendLaidOutJobs();
+    QTemporaryFile laidOut(QDir::tempPath() + QStringLiteral("/quillmark-XXXXXX.job"));
+    if (toQueue) {
+        if (!laidOut.open()) {
+            m_dialogs.message(this, title(), laidOut.errorString(),
+                              platform::MessageIcon::Information);
+            return false;
+        }
+        laidOut.close();
+        platform::layOutInto(target, laidOut.fileName());
+    }
+
+    std::unique_ptr<platform::Progress> progress;
+    const int pages = pRun.pageCount(&target);
+    if (pages > kProgressAbovePages)
+        progress =
+            m_dialogs.progress(this, title(), QStringLiteral("Laying out the labels..."), pages);
+    bool cancelled = false;
+    const bool drawn = printing::printPages(
+        target, [this](QPainter& painter) { return pDoc_PrintPage(painter); },
+        [&](int done) {
+            cancelled = progress && !progress->step(done);
+            return !cancelled;
+        });
+    progress.reset();
+    if (!drawn)
+        pRun.finish(); // a stopped run starts again from the first row next time
+
+    if (!toQueue) {
+        if (!drawn && !cancelled && target.outputFormat() == QPrinter::NativeFormat)
+            m_dialogs.message(this, title(), printing::printFailed(target.printerName()),
+                              platform::MessageIcon::Information);
+        return drawn;
+    }
+    platform::layOutInto(target, QString());
+    if (!drawn) {
+        // Cancelled, or the layout failed: nothing goes to the printer.
+        if (!cancelled)
+            m_dialogs.message(this, title(), printing::printFailed(target.printerName()),
+                              platform::MessageIcon::Information);
+        return false;
+    }
+    if (const QString failure = platform::sendLaidOutJob(target, laidOut.fileName());
+        !failure.isEmpty()) {
+        m_dialogs.message(this, title(),
+                          printing::printFailed(target.printerName()) + QStringLiteral("\n") +
+                              failure,
+                          platform::MessageIcon::Information);
+        return false;
+    }
+    return true;
+}

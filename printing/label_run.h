@@ -1,0 +1,66 @@
+#pragma once
+// One page loop for every run of labels. A run takes its labels from a source (one barcode
+// times N for the main window, the data sheet's rows times their counts) and the loop
+// places them on the page's grid, cell after cell, page after page. The source keeps the
+// run's place between pages in its own counters; the loop counts the labels drawn on the
+// page (XX) and in the run (II).
+
+#include "printing/label_grid.h"
+#include "printing/label_painter.h"
+
+#include <functional>
+#include <optional>
+
+class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
+
+namespace printing {
+
+class LabelSource {
+public:
+    int II = 0; // labels drawn in the run (counted only)
+    int XX = 0; // labels drawn on the current page
+
+    virtual ~LabelSource() = default;
+
+    // The grid of the page about to be drawn on `device`, which every label of the page is
+    // placed on; none when the run has nothing to place at all (the page stays blank and
+    // no page follows).
+    virtual std::optional<LabelGrid> pageGrid(QPaintDevice* device) = 0;
+    // Moves to the next label of the run; false once the run's last label is drawn.
+    virtual bool nextLabel(const LabelGrid& grid) = 0;
+    // The label nextLabel() moved to, and the barcode line height H of its font.
+    virtual const LabelContent& content() const = 0;
+    virtual float lineHeight() const = 0;
+    // How the labels look.
+    virtual const LabelStyle& style() const = 0;
+    // Whether a label is still to be drawn after the current one.
+    virtual bool remains() const = 0;
+    // The page is full and another follows: the source keeps its place for the next page.
+    virtual void pageBreak() {}
+    // After the last label: the run goes back to its start, so that a second rendering of
+    // the same document (printing from the preview) starts again from the first label.
+    virtual void finish() { II = XX = 0; }
+};
+
+// The page event: draws the next page of `source`'s run with `painter`, open on the page's
+// device. True when another page follows.
+bool printPage(QPainter& painter, LabelSource& source);
+
+// After each page: the pages done so far; false stops the run there.
+using PageProgress = std::function<bool(int pagesDone)>;
+
+// Raises the page event `page` once per page on `device` until it says no page follows, or
+// `progress` says stop. False when the device could not be opened, a page could not be
+// started, or the run was stopped.
+bool printPages(QPagedPaintDevice& device, const std::function<bool(QPainter&)>& page,
+                const PageProgress& progress = {});
+
+// Renders the whole run of `source` on `device`, page after page.
+bool printRun(QPagedPaintDevice& device, LabelSource& source, const PageProgress& progress = {});
+
+// Pages a run of `labels` labels takes on `grid` (never a blank last page); at least 1.
+int pageCount(const LabelGrid& grid, qint64 labels);
+
+} // namespace printing

@@ -1,0 +1,216 @@
+// The data sheet window's Print Preview and Print, driven as a user drives them, down to
+// PDF files and the real CUPS test queue.
+
+#include "app/main_window_fixture.h"
+
+#include "datasheet/ui/tableau.h"
+#include "support/cups_pdf.h"
+#include "support/processes.h"
+#include "symbology/render.h"
+
+#include "rows.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
+#include <QThread>
+
+using datasheet::Column;
+using datasheet::Row;
+using namespace testing_rows;
+using Symbology = symbology::Symbology;
+
+namespace {
+
+// A PDF printer of A4 without margins, writing `path`.
+std::unique_ptr<QPrinter> pdfPrinter(const QString& path) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageSize(
+        QPageSize(QSizeF(827, 1170) / 100.0, QPageSize::Inch, QString(), QPageSize::ExactMatch));
+    printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+    return printer;
+}
+
+// Rows of Code 128 codes "QM-0", "QM-1", ... one copy each.
+std::vector<Row> codeRows(int count) {
+    std::vector<Row> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back(R("CODE 128", QString("QM-%1").arg(i), QString("T%1").arg(i), N, "1"));
+    return rows;
+}
+
+// Every code that scans on the pages of `pdf`, page by page, in no particular order.
+std::vector<std::set<std::string>> scannedCodes(const QString& pdf, const QString& dir) {
+    std::vector<std::set<std::string>> pages;
+    for (const QImage& page : testing_support::pdfPageImages(pdf, dir, 300)) {
+        std::set<std::string> codes;
+        // Strips of each half of the page, lower than the bars and higher than the space
+        // between two rows of bars, so a strip never holds two symbols.
+        for (int y = 0; y + 60 < page.height(); y += 60) {
+            for (int x = 0; x < 2; ++x) {
+                const auto d = testing_support::decode(
+                    page.copy(x * page.width() / 2, y, page.width() / 2, 120));
+                if (d.ok)
+                    codes.insert(d.text);
+            }
+        }
+        pages.push_back(codes);
+    }
+    return pages;
+}
+
+} // namespace
+
+class TableauPrint : public MainWindowTest {
+protected:
+    Tableau& open() {
+        testing_support::ensureBarcodeFonts();
+        Form1& main = start();
+        main.selectSymbology(Symbology::Ean13);
+        main.EditDataSheetToolStripMenuItem->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main.FrmTableau->isActiveWindow(); }));
+        return *main.FrmTableau;
+    }
+    void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+};
+
+TEST_F(TableauPrint, EmptySheetHasNothingToPrint) {
+    Tableau& t = open();
+    click(t.ButtonApercu);
+    click(t.ButtonImprimer);
+    EXPECT_EQ(dialogs.messages(), (QStringList{"No data to print", "No data to print"}));
+    EXPECT_EQ(dialogs.shown[0].icon, platform::MessageIcon::Information);
+    EXPECT_EQ(dialogs.shown[0].title, "Quillmark");
+    for (const auto& s : dialogs.shown)
+        EXPECT_NE(s.kind, "preview");
+}
+
+// The preview renders the pages; printing from it renders the same pages again, a code
+// still being typed into the grid included.
+TEST_F(TableauPrint, PreviewThenPrintFromIt) {
+    Tableau& t = open();
+    t.sheet().replaceRows({R("EAN 13", "5901234123457", "Jam", N, "3"), R("CODE 128", "x")});
+    SheetGrid* g = t.DataGridViewCode;
+    const QModelIndex code = t.sheet().index(1, int(Column::Code));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(code).center());
+    for (QChar c : QString("QM-42"))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    ASSERT_TRUE(g->editing());
+
+    const auto preview = pdfPrinter(dir.filePath("preview.pdf"));
+    const auto printed = pdfPrinter(dir.filePath("printed.pdf"));
+    dialogs.previewTarget = preview.get();
+    dialogs.previewPrintTarget = printed.get();
+    click(t.ButtonApercu);
+    ASSERT_EQ(dialogs.shown.back().kind, "preview");
+    EXPECT_EQ(*t.sheet().cell(1, Column::Code), "QM-42");
+
+    const auto first = scannedCodes(dir.filePath("preview.pdf"), dir.path());
+    const auto second = scannedCodes(dir.filePath("printed.pdf"), dir.path());
+    EXPECT_EQ(first, (std::vector<std::set<std::string>>{{"5901234123457", "QM-42"}}));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(t.pRun.LIGNECOURANTE, 0);
+}
+
+// A run of many pages shows its progress; cancelling stops it where it is, and the next
+// run starts again from the first row.
+TEST_F(TableauPrint, ProgressAndCancel) {
+    Tableau& t = open();
+    t.sheet().replaceRows(codeRows(200)); // 13 or so pages of 16 labels
+    const auto preview = pdfPrinter(dir.filePath("cancelled.pdf"));
+    dialogs.previewTarget = preview.get();
+    dialogs.cancelProgressAt = 2;
+    click(t.ButtonApercu);
+    EXPECT_GT(dialogs.progressTotal, Tableau::kProgressAbovePages);
+    EXPECT_EQ(dialogs.progressSteps, (std::vector<int>{1, 2}));
+    EXPECT_EQ(testing_support::pdfPages(dir.filePath("cancelled.pdf")), 2);
+    EXPECT_EQ(t.pRun.LIGNECOURANTE, 0);
+
+    const auto whole = pdfPrinter(dir.filePath("whole.pdf"));
+    dialogs.previewTarget = whole.get();
+    dialogs.cancelProgressAt = 0;
+    click(t.ButtonApercu);
+    const int pages = dialogs.progressTotal;
+    EXPECT_EQ(testing_support::pdfPages(dir.filePath("whole.pdf")), pages);
+    EXPECT_EQ(int(dialogs.progressSteps.size()), pages);
+
+    // A short run shows no progress.
+    t.sheet().replaceRows(codeRows(3));
+    const size_t shown = dialogs.shown.size();
+    click(t.ButtonApercu);
+    EXPECT_EQ(dialogs.shown.size(), shown + 1); // the preview alone
+}
+
+// Without the printer of the settings, Print says so as the main window's Print does.
+TEST_F(TableauPrint, NoPrinter) {
+    Tableau& t = open();
+    t.sheet().replaceRows(codeRows(1));
+    window->IMPRIMANTE = "No such printer";
+    click(t.ButtonImprimer);
+    EXPECT_EQ(dialogs.messages().value(0),
+              "The printer \"No such printer\" is not available. Choose another printer in the "
+              "settings.");
+    window->IMPRIMANTE.clear();
+    click(t.ButtonImprimer);
+    EXPECT_EQ(dialogs.messages().value(1),
+              "No printer is installed. Install a printer, or use Print Preview to look at the "
+              "labels.");
+}
+
+namespace {
+
+// The PDFs cups-pdf wrote for data sheets, newest last.
+QStringList cupsSheets(const QString& queue) {
+    const QDir out(testing_support::cupsPdfOutputFolder(queue));
+    return out.entryList({"Quillmark_data_sheet*.pdf", "Quillmark data sheet*.pdf"}, QDir::Files,
+                         QDir::Time | QDir::Reversed);
+}
+
+} // namespace
+
+// Through the real spooler: a printed sheet scans; a cancelled one sends nothing.
+TEST_F(TableauPrint, ThroughCupsQueue) {
+    const QByteArray queue = qgetenv("QUILLMARK_CUPS_QUEUE");
+    if (queue.isEmpty())
+        GTEST_SKIP() << "QUILLMARK_CUPS_QUEUE is not set (test.sh starts CUPS and sets it)";
+    Tableau& t = open();
+    window->IMPRIMANTE = QString::fromLocal8Bit(queue);
+    const QDir out(testing_support::cupsPdfOutputFolder(window->IMPRIMANTE));
+    for (const QString& old : cupsSheets(window->IMPRIMANTE))
+        QFile::remove(out.filePath(old));
+
+    // Cancelled after the first page of many: no job reaches the queue.
+    t.sheet().replaceRows(codeRows(200));
+    dialogs.cancelProgressAt = 1;
+    click(t.ButtonImprimer);
+    ASSERT_EQ(dialogs.progressSteps, std::vector<int>{1});
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+
+    dialogs.cancelProgressAt = 0;
+    t.sheet().replaceRows({R("EAN 13", "400638133393", "Through CUPS", N, "2"),
+                           R("CODE 128", "QM-CUPS-7", N, N, "1")});
+    click(t.ButtonImprimer);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+    QString pdf;
+    QDeadlineTimer deadline(60000);
+    while (pdf.isEmpty() && !deadline.hasExpired()) {
+        const QStringList found = cupsSheets(window->IMPRIMANTE);
+        if (!found.isEmpty()) {
+            QThread::msleep(500); // cups-pdf writes the file in one go
+            pdf = out.filePath(found.last());
+        } else {
+            QThread::msleep(200);
+        }
+    }
+    ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing";
+    // Only the complete job came out.
+    EXPECT_EQ(cupsSheets(window->IMPRIMANTE).size(), 1);
+    const auto pages = scannedCodes(pdf, dir.path());
+    EXPECT_EQ(pages, (std::vector<std::set<std::string>>{{"4006381333931", "QM-CUPS-7"}}));
+    QFile::remove(pdf);
+}
