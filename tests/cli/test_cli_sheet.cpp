@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using testing_support::runCli;
@@ -100,4 +101,62 @@ TEST(CliSheet, ReadsAsTheWindowOpens) {
     const auto missing = runCli(kCli, {"sheet", dir.filePath("none.tab")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.startsWith("sheet: The file ")) << missing.err.toStdString();
+}
+
+// print --sheet prints the rows as the data sheet window does: every row's copies, one
+// after the other; layout --sheet gives the grid they are printed on.
+TEST(CliSheet, PrintAndLayoutASheet) {
+    QTemporaryDir dir;
+    const QString sample = QStringLiteral(QUILLMARK_SOURCE_DIR "/resources/DataSheet/Sample.tab");
+    const QString pdf = dir.filePath("sheet.pdf");
+    const auto printed = runCli(kCli, {"print", "--sheet", sample, "--pdf", pdf}, dir.path());
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    // 12 + 12 + 4 + 2 + 6 labels at 14 a page (Code 128 rows keep a caption line).
+    EXPECT_EQ(testing_support::pdfPages(pdf), 3);
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    text.waitForFinished(30000);
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_EQ(words.count("Strawberry jam"), 12);
+    EXPECT_EQ(words.count("Batch LOT2024A"), 6);
+
+    const auto sheetGrid = runCli(kCli, {"layout", "--sheet", sample, "--pdf"}, dir.path());
+    ASSERT_EQ(sheetGrid.exitCode, 0) << sheetGrid.err.toStdString();
+    EXPECT_TRUE(sheetGrid.out.contains("\"labels_per_page\":14")) << sheetGrid.out.constData();
+    const auto oneCode =
+        runCli(kCli, {"layout", "--type", "ean13", "--pdf", "200123456789"}, dir.path());
+    EXPECT_TRUE(oneCode.out.contains("\"labels_per_page\":16")) << oneCode.out.constData();
+}
+
+TEST(CliSheet, PrintRefusals) {
+    QTemporaryDir dir;
+    const QString header = dir.filePath("header.tab");
+    QFile f(header);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Type\r\nCode\r\nTitre\r\nCommentaire\r\nNombre\r\n\r\n\r\n\r\n\r\n");
+    f.close();
+    const QString pdf = dir.filePath("out.pdf");
+    struct Case {
+        QStringList args;
+        const char* reason;
+    } cases[] = {
+        {{"print", "--sheet", header, "--pdf", pdf}, "print: No data to print\n"},
+        {{"layout", "--sheet", header}, "layout: No data to print\n"},
+        {{"print", "--sheet", header}, "print: give either --pdf FILE or --printer NAME\n"},
+        {{"print", "--sheet", header, "--pdf", pdf, "--type", "ean13"},
+         "print: --sheet prints the rows of a data sheet file: give no code, --type, --title or "
+         "--comment\n"},
+        {{"print", "--sheet", header, "--pdf", pdf, "--count", "3"},
+         "print: --count goes with --preset ROU\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const auto r = runCli(kCli, c.args, dir.path());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, QString::fromUtf8(c.reason));
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+    const auto missing = runCli(kCli, {"print", "--sheet", dir.filePath("none.tab"), "--pdf", pdf});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.startsWith("print: The file ")) << missing.err.toStdString();
 }
