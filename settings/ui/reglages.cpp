@@ -194,8 +194,7 @@ void Reglages::setUpControls(const QString& appFolder) {
     connect(ButtonAppliquerReglages, &QPushButton::clicked, this,
             &Reglages::ButtonAppliquerReglages_Click);
     connect(ButtonAide, &QToolButton::clicked, this, &Reglages::ButtonAide_Click);
-    connect(ButtonAidePlanches, &QPushButton::clicked, this,
-            [this] { m_link.openHelp(helpTopic(TabLabelSheets)); });
+    connect(ButtonAidePlanches, &QPushButton::clicked, this, [this] { showHelp(TabLabelSheets); });
     connect(ToolStripSaveOptions, &QToolButton::clicked, this, &Reglages::SaveOptions_Click);
     connect(ToolStripOpenOptions, &QToolButton::clicked, this, &Reglages::OpenOptions_Click);
     connect(ButtonPoliceTitre, &QPushButton::clicked, this, &Reglages::ButtonPoliceTitre_Click);
@@ -408,7 +407,12 @@ void Reglages::ButtonParDefaut_Click() {
 }
 
 void Reglages::ButtonAide_Click() {
-    m_link.openHelp(helpTopic(TabControl1->currentIndex()));
+    showHelp(TabControl1->currentIndex());
+}
+
+// Every help button of the dialog opens the help here, on the topic of a tab.
+void Reglages::showHelp(int tab) {
+    m_link.openHelp(helpTopic(tab));
 }
 
 void Reglages::SaveOptions_Click() {

@@ -100,6 +100,7 @@ private:
     void markPreset(const settings::Preset* preset);
     QStringList printerNames() const;
     void message(const QString& text);
+    void showHelp(int tab);
 
     settings::SettingsRecord& m_record;
     SettingsStore& m_store;
