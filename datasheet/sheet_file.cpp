@@ -29,28 +29,37 @@ public:
         if (atEnd())
             return std::nullopt;
         const qsizetype start = m_pos;
-        const QChar* data = m_text.constData();
-        const qsizetype size = m_text.size();
-        qsizetype end = start;
-        while (end < size && data[end] != u'\n' && data[end] != u'\r')
-            ++end;
-        QString line = m_text.mid(start, end - start);
-        m_pos = end;
-        if (m_pos < size) {
-            if (data[m_pos] == u'\r' && m_pos + 1 < size && data[m_pos + 1] == u'\n')
-                m_pos += 2;
-            else
-                m_pos += 1;
-        }
-        return line;
+        const qsizetype end = lineEnd();
+        passLineEnd(end);
+        return m_text.mid(start, end - start);
     }
 
+    // Passes over lines without reading them.
     void skip(int lines) {
         for (int i = 0; i < lines && !atEnd(); ++i)
-            next();
+            passLineEnd(lineEnd());
     }
 
 private:
+    // Where the current line's text ends.
+    qsizetype lineEnd() const {
+        const QChar* data = m_text.constData();
+        qsizetype end = m_pos;
+        while (end < m_text.size() && data[end] != u'\n' && data[end] != u'\r')
+            ++end;
+        return end;
+    }
+
+    // Moves past the line end at `end`: CR LF counts as one.
+    void passLineEnd(qsizetype end) {
+        const QChar* data = m_text.constData();
+        m_pos = end;
+        if (m_pos < m_text.size())
+            m_pos += (data[m_pos] == u'\r' && m_pos + 1 < m_text.size() && data[m_pos + 1] == u'\n')
+                         ? 2
+                         : 1;
+    }
+
     const QString& m_text;
     qsizetype m_pos = 0;
 };
@@ -80,6 +89,10 @@ QString tooLarge(const QString& path) {
 
 // Appends `text` with every line break (CR LF, LF or CR) made one space.
 void appendOneLine(QString& out, const QString& text) {
+    if (!text.contains(u'\n') && !text.contains(u'\r')) {
+        out += text;
+        return;
+    }
     const qsizetype size = text.size();
     const QChar* data = text.constData();
     for (qsizetype i = 0; i < size; ++i) {
@@ -195,6 +208,12 @@ QByteArray sheetFileBytes(const std::vector<Row>& rows) {
     static const QString kCrLf = QStringLiteral("\r\n");
     static const QString kReserved = kCrLf.repeated(kRecordLines - kValueLines);
     QString text;
+    qsizetype size = 0;
+    for (const Row& row : rows) {
+        for (const Cell& cell : row.cells)
+            size += (cell ? cell->size() : 0) + 2;
+    }
+    text.reserve(size + qsizetype(rows.size() + 1) * 4 * 2 + 64);
     for (const char* name : kColumnNames) {
         text += QLatin1String(name);
         text += kCrLf;
