@@ -2,6 +2,8 @@
 
 #include "symbology/cp1252.h"
 
+#include <algorithm>
+
 namespace code_entry {
 
 bool keyAccepted(Symbology s, QChar c) {
@@ -15,6 +17,25 @@ bool keyAccepted(Symbology s, QChar c) {
     if ((code >= 32 && code <= 126) || code == 203)
         return true;
     return s == Symbology::Ean128 && code == 207;
+}
+
+bool typingAccepted(Symbology s, const QString& typed, qsizetype length, qsizetype selected,
+                    int maxLength) {
+    bool printable = false;
+    for (QChar c : typed) {
+        if (!keyAccepted(s, c))
+            return false;
+        printable = printable || c.unicode() >= 32;
+    }
+    return !printable || length - selected + typed.size() <= maxLength;
+}
+
+QString pastedText(const QString& clipboard, qsizetype length, qsizetype selected, int maxLength) {
+    qsizetype end = 0;
+    while (end < clipboard.size() && clipboard[end] != u'\r' && clipboard[end] != u'\n')
+        ++end;
+    const qsizetype room = std::max<qsizetype>(maxLength - (length - selected), 0);
+    return clipboard.left(std::min(end, room));
 }
 
 QString code128Digits(const QString& code) {

@@ -21,6 +21,17 @@ using symbology::isEan;
 // cannot represent are refused.
 bool keyAccepted(Symbology s, QChar c);
 
+// Typing `typed` (one key's text) into a field holding `length` characters of which
+// `selected` are selected and replaced: every character must pass the keyboard filter, and
+// printable text must keep the field within `maxLength`. Control characters pass.
+bool typingAccepted(Symbology s, const QString& typed, qsizetype length, qsizetype selected,
+                    int maxLength);
+
+// What a paste inserts: the clipboard's first line (up to CR or LF), cut to the room left in
+// a field holding `length` characters of which `selected` are replaced. Pasted characters
+// are not filtered: an encoder refuses what it cannot draw.
+QString pastedText(const QString& clipboard, qsizetype length, qsizetype selected, int maxLength);
+
 // Status-bar digits of a Code 128 / EAN-128 code: "(k digits)", k the length of the code
 // without spaces at either end.
 QString code128Digits(const QString& code);

@@ -160,8 +160,6 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Combo_Code->lineEdit() && event->type() == QEvent::KeyPress)
-        return Combo_Code_KeyPress(static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::FocusIn) {
         if (watched == TxtTitre && TxtTitre->text() == titlePlaceholder())
             TxtTitre->clear();

@@ -260,7 +260,7 @@ private:
     void applySetup(Symbology s);
     void RadioButton_CheckedChanged(Symbology s, bool checked);
     void Combo_Code_TextChanged(const QString& text);
-    bool Combo_Code_KeyPress(QKeyEvent* event);
+    bool Combo_Code_KeyPress_Delete();
     void removeHistoryItem();
     void addToHistory(const QString& code);
     void showBarcode(const printing::ShownBarcode& shown);

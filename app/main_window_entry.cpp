@@ -7,6 +7,7 @@
 
 #include "app/code_entry.h"
 #include "app/code_history.h"
+#include "app/code_line_edit.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/product.h"
@@ -14,16 +15,11 @@
 #include "settings/settings_store.h"
 
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
-#include <QCompleter>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextBlock>
@@ -57,10 +53,22 @@ void Form1::connectEntry() {
 
     Combo_Code->setInsertPolicy(QComboBox::NoInsert);
     Combo_Code->setMaxCount(code_history::kSlots); // the list mirrors the stored history
-    // Suggestions in a list under the field; inline completion would change the text.
-    Combo_Code->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    Combo_Code->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    Combo_Code->lineEdit()->installEventFilter(this);
+    // The history stays in the drop-down list: no completion pop-up that would take the
+    // keys after every barcode.
+    Combo_Code->setCompleter(nullptr);
+    auto* line = static_cast<CodeLineEdit*>(Combo_Code->lineEdit());
+    line->setRules({
+        [this, line](const QString& typed) {
+            return code_entry::typingAccepted(m_symbology, typed, line->text().size(),
+                                              line->selectedText().size(), m_maxLength);
+        },
+        [this, line](const QString& clipboard) {
+            return code_entry::pastedText(clipboard, line->text().size(),
+                                          line->selectedText().size(), m_maxLength);
+        },
+        [this] { pressValidate(); },
+        [this] { return Combo_Code_KeyPress_Delete(); },
+    });
     connect(ButtonCodeAleatoire, &QPushButton::clicked, this, &Form1::ButtonCodeAleatoire_Click);
     connect(ButtonValider, &QPushButton::clicked, this, &Form1::ButtonValider_Click);
     connect(Combo_Code, &QComboBox::editTextChanged, this, &Form1::Combo_Code_TextChanged);
@@ -163,49 +171,16 @@ void Form1::Combo_Code_TextChanged(const QString& text) {
     ButtonValider->setEnabled(text.size() >= 2);
 }
 
-// Keyboard filter, Enter and the removal of a history entry. True when the key is
-// consumed.
-bool Form1::Combo_Code_KeyPress(QKeyEvent* event) {
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        pressValidate();
-        return true;
-    }
-    if (key == Qt::Key_Delete) {
-        const int index = Combo_Code->currentIndex();
-        QLineEdit* line = Combo_Code->lineEdit();
-        if (index >= 0 && Combo_Code->itemText(index) == line->text() &&
-            (!line->hasSelectedText() || line->selectedText() == line->text())) {
-            removeHistoryItem();
-            return true;
-        }
+// The Delete key on a history entry (picked from the list, wholly selected or with
+// nothing selected) offers to remove it. True when the key was taken.
+bool Form1::Combo_Code_KeyPress_Delete() {
+    const int index = Combo_Code->currentIndex();
+    const QLineEdit* line = Combo_Code->lineEdit();
+    if (index < 0 || Combo_Code->itemText(index) != line->text() ||
+        (line->hasSelectedText() && line->selectedText() != line->text()))
         return false;
-    }
-    if (event->matches(QKeySequence::Paste)) {
-        // Pasted text is not filtered, but like typing it stops at the field's length: the
-        // first line of the clipboard, cut to the room left.
-        QLineEdit* line = Combo_Code->lineEdit();
-        QString pasted = QGuiApplication::clipboard()->text();
-        const qsizetype lineEnd = pasted.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-        if (lineEnd >= 0)
-            pasted.truncate(lineEnd);
-        const qsizetype room = m_maxLength - (line->text().size() - line->selectedText().size());
-        line->insert(pasted.left(std::max<qsizetype>(room, 0)));
-        return true;
-    }
-    const QString text = event->text();
-    bool printable = false;
-    for (QChar c : text) {
-        if (!code_entry::keyAccepted(m_symbology, c))
-            return true;
-        printable = printable || c.unicode() >= 32;
-    }
-    // The length limit holds for typing only: documents and the data sheet may bring
-    // longer codes.
-    QLineEdit* line = Combo_Code->lineEdit();
-    if (printable && line->text().size() - line->selectedText().size() + text.size() > m_maxLength)
-        return true;
-    return false;
+    removeHistoryItem();
+    return true;
 }
 
 void Form1::removeHistoryItem() {

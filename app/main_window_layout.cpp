@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/main_window_parts.h"
 
+#include "app/code_line_edit.h"
 #include "app/window_rules.h"
 #include "printing/shown_barcode.h"
 #include "settings/number_text.h"
@@ -229,6 +230,7 @@ void Form1::buildPanel() {
     Label2->setGeometry(150, 26, 290, 20);
     Combo_Code = new QComboBox(GroupBox2);
     Combo_Code->setEditable(true);
+    Combo_Code->setLineEdit(new CodeLineEdit(Combo_Code));
     Combo_Code->setGeometry(150, 52, 290, 36);
     Combo_Code->setFont(namedFont("Tahoma", 12));
     Label1 = new QLabel(QStringLiteral("Control key"), GroupBox2);

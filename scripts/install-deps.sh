@@ -25,6 +25,8 @@ packages=(
     clang libclang-rt-14-dev
     # running windows without a desktop; text fonts (Liberation stands in for Arial)
     xvfb xauth fonts-dejavu-core fonts-liberation
+    # real key presses in the entry field test
+    xdotool
 )
 
 missing=()

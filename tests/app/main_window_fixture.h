@@ -6,10 +6,10 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "platform/dialogs.h"
-#include "support/scripted_dialogs.h"
 #include "platform/shell.h"
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
+#include "support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -79,17 +79,26 @@ protected:
         return start();
     }
 
-    // Types text key by key, as the keyboard would (any character, not only ASCII).
+    // The widget the window system sends keys to.
+    static QWidget* focused() {
+        QWidget* w = QApplication::focusWidget();
+        EXPECT_NE(w, nullptr) << "no widget has the focus";
+        return w;
+    }
+    // Types text key by key into the widget that has the focus, as the keyboard would (any
+    // character, not only ASCII).
     void type(const QString& text) {
         for (QChar c : text) {
             const int k = c.unicode() < 128 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
             QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(c));
             QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(window->Combo_Code->lineEdit(), &press);
-            QApplication::sendEvent(window->Combo_Code->lineEdit(), &release);
+            QApplication::sendEvent(focused(), &press);
+            QApplication::sendEvent(focused(), &release);
         }
     }
-    void key(Qt::Key k) { QTest::keyClick(window->Combo_Code->lineEdit(), k); }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(focused(), k, modifiers);
+    }
     QString code() const { return window->Combo_Code->currentText(); }
     QStringList listed() const {
         QStringList items;

@@ -6,12 +6,17 @@
 #include "support/processes.h"
 #include "symbology/render.h"
 
+#include <QAction>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <QThread>
 
@@ -38,6 +43,55 @@ TEST_F(MainWindowTest, PrintCommandsNeedABarcode) {
 
 // The preview renders the whole run; rendering it again (printing from the preview)
 // starts from the first label.
+// A code the encoder refuses leaves no barcode on screen, and every print command says
+// there is nothing to print instead of printing a sheet without bars.
+TEST_F(MainWindowTest, ARefusedCodeLeavesNothingToPrint) {
+    Form1& w = start();
+    w.selectSymbology(symbology::Symbology::Code128);
+    type("ABC");
+    key(Qt::Key_Return);
+    ASSERT_FALSE(w.shownBarcode().isEmpty());
+    w.setCode(QString::fromUtf8("Caf\xC3\xA9")); // as a paste would bring it
+    key(Qt::Key_Return);
+    EXPECT_TRUE(w.barcodeText().isEmpty());
+    EXPECT_TRUE(w.TextBox_CodeDessous->text().isEmpty());
+    for (QAction* a : {w.PrintPreviewToolStripMenuItem, w.PrintToolStripMenuItem,
+                       w.ToolStripPreview, w.ToolStripPrint})
+        a->trigger();
+    w.Button2->click();
+    w.Button4->click();
+    EXPECT_EQ(dialogs.messages(), QStringList(6, QStringLiteral("No barcode to print")));
+}
+
+// A count typed into the count box and not yet committed (the toolbar and the menus leave
+// it the focus) is the count printed.
+TEST_F(MainWindowTest, ACountStillBeingTypedIsPrinted) {
+    Form1& w = start();
+    type("590123412345");
+    w.setTitle(QStringLiteral("Apples"));
+    for (QAction* command : {w.ToolStripPreview, w.PrintPreviewToolStripMenuItem}) {
+        w.ListNbCodeBarres->setFocus();
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(command == w.ToolStripPreview ? "4" : "3");
+        ASSERT_EQ(QApplication::focusWidget(), w.ListNbCodeBarres);
+        const QString pdf = dir.filePath(QStringLiteral("count.pdf"));
+        QPrinter target(QPrinter::HighResolution);
+        target.setOutputFormat(QPrinter::PdfFormat);
+        target.setOutputFileName(pdf);
+        dialogs.previewTarget = &target;
+        command->trigger();
+        dialogs.previewTarget = nullptr;
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const int labels =
+            QString::fromUtf8(text.readAllStandardOutput()).count(QStringLiteral("Apples"));
+        EXPECT_EQ(labels, command == w.ToolStripPreview ? 4 : 3);
+        EXPECT_EQ(w.NBCODE_BARRES, labels);
+    }
+    EXPECT_EQ(store->get("NBCB"), "3");
+}
+
 TEST_F(MainWindowTest, PreviewRendersTheWholeRunEachTime) {
     Form1& w = start();
     type("590123412345");
