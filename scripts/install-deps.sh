@@ -25,6 +25,8 @@ packages=(
     clang libclang-rt-14-dev
     # running windows without a desktop; text fonts (Liberation stands in for Arial)
     xvfb xauth fonts-dejavu-core fonts-liberation
+    # the data sheet printing benchmark's peer, glabels-3-batch
+    glabels
     # real key presses in the entry field test
     xdotool
 )

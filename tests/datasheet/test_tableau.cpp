@@ -7,6 +7,7 @@
 #include "datasheet/ui/generer_serie.h"
 #include "datasheet/ui/tableau.h"
 #include "settings/store_entries.h"
+#include "settings/ui/reglages.h"
 
 #include "rows.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -335,4 +337,46 @@ TEST_F(TableauTest, HandOverTheCurrentRow) {
     EXPECT_NE(window->TxtTitre->text(), "never");
     QTest::qWait(20);
     EXPECT_TRUE(t.isActiveWindow());
+}
+
+// The window's two settings buttons open the main window's settings dialog on the
+// "Settings" and "Printing" tabs.
+TEST_F(TableauTest, SettingsButtonsOpenTheirTab) {
+    Tableau& t = open();
+    std::vector<int> tabs;
+    for (int i = 0; i < 2; ++i) {
+        dialogs.dialogs.push_back([&tabs](QDialog& d) {
+            tabs.push_back(static_cast<Reglages&>(d).TabControl1->currentIndex());
+            return int(QDialog::Rejected);
+        });
+    }
+    click(t.Reglages);
+    click(t.ButtonReglagesImpression);
+    EXPECT_EQ(tabs, (std::vector<int>{Reglages::TabSettings, Reglages::TabPrinting}));
+}
+
+// First shown centred on the main window; the grid then follows the window's size, and the
+// buttons under it follow the grid.
+TEST_F(TableauTest, LayoutFollowsTheWindow) {
+    Tableau& t = open();
+    const QRect main = window->frameGeometry();
+    const QRect own = t.frameGeometry();
+    EXPECT_LE(std::abs(own.center().x() - main.center().x()), 1);
+    EXPECT_LE(std::abs(own.center().y() - main.center().y()), 1);
+
+    SheetGrid* g = t.DataGridViewCode;
+    // At the size it was designed at, the grid is 851 x 502.
+    EXPECT_EQ(g->geometry(), QRect(10, 118, 851, 502));
+    t.resize(1000, 800);
+    QApplication::processEvents();
+    // Outer size 1018 x 838: 1018 - 39 and 838 - 224.2, to the nearest pixel.
+    EXPECT_EQ(g->geometry(), QRect(10, 118, 979, 614));
+    EXPECT_EQ(t.ButtonApercu->y(), 118 + 614 + 6);
+    EXPECT_EQ(t.ButtonFermer->y(), 118 + 614 + 26);
+    EXPECT_EQ(t.ButtonFermer->geometry().right(), g->geometry().right());
+    EXPECT_EQ(t.ButtonAfficher->geometry().right(), g->geometry().right());
+    // Number keeps 100 pixels; the others share the rest as 50 : 80 : 100 : 100.
+    EXPECT_EQ(g->columnWidth(int(Column::Nombre)), 100);
+    EXPECT_NEAR(double(g->columnWidth(1)) / g->columnWidth(0), 80.0 / 50.0, 0.05);
+    EXPECT_EQ(g->columnWidth(2), g->columnWidth(3));
 }
