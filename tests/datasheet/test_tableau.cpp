@@ -380,3 +380,33 @@ TEST_F(TableauTest, LayoutFollowsTheWindow) {
     EXPECT_NEAR(double(g->columnWidth(1)) / g->columnWidth(0), 80.0 / 50.0, 0.05);
     EXPECT_EQ(g->columnWidth(2), g->columnWidth(3));
 }
+
+// The Type cell offers the four tags; a value read from a file that is none of them stays
+// as it is until one is chosen.
+TEST_F(TableauTest, TypeCellKeepsOtherValues) {
+    Tableau& t = open();
+    sheet().replaceRows({R("EAN13", "1"), R(N, "2")});
+    for (int row : {0, 1}) {
+        clickCell(row, Column::Type);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        auto* choice = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_TRUE(choice);
+        QStringList items;
+        for (int i = 0; i < choice->count(); ++i)
+            items << choice->itemText(i);
+        EXPECT_EQ(items, (QStringList{"EAN 8", "EAN 13", "EAN 128", "CODE 128"}));
+        QTest::keyClick(choice, Qt::Key_Return);
+        QApplication::processEvents(); // the editor is closed after the key
+    }
+    EXPECT_EQ(sheet().rows(), (std::vector<Row>{R("EAN13", "1"), R(N, "2")}));
+
+    clickCell(0, Column::Type);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    auto* choice = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_TRUE(choice);
+    choice->setCurrentIndex(choice->findText("CODE 128"));
+    QTest::keyClick(choice, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(*sheet().cell(0, Column::Type), "CODE 128");
+    EXPECT_FALSE(t.DataGridViewCode->editing());
+}
