@@ -263,7 +263,10 @@ void Form1::buildPanel() {
     RichTextBox1->setGeometry(x, 30, areaWidth, printing::kBarcodeDisplaySize.height());
     RichTextBox1->setReadOnly(true);
     RichTextBox1->setFrameShape(QFrame::NoFrame);
-    RichTextBox1->setLineWrapMode(QTextEdit::NoWrap);
+    // Laid out at the area's width so that the centred line is centred in the area; the
+    // line itself never wraps (a Code 128 glyph of value 0 is a space).
+    RichTextBox1->setLineWrapMode(QTextEdit::WidgetWidth);
+    RichTextBox1->setWordWrapMode(QTextOption::NoWrap);
     RichTextBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichTextBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichTextBox1->setContextMenuPolicy(Qt::ActionsContextMenu);

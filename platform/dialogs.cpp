@@ -1,5 +1,11 @@
 #include "platform/dialogs.h"
 
+#include "platform/window_fit.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QScreen>
+
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -56,6 +62,17 @@ private:
     QProgressDialog m_dialog;
 };
 
+// A message box sizes itself to its text; a short text would let the window manager cut
+// the title ("Qu...rk"). A spacer in its grid keeps it wide enough for the whole title.
+void roomForTitle(QMessageBox& box) {
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int width =
+            titleWidth(box.windowTitle(), QApplication::font("QMdiSubWindowTitleBar"));
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
 } // namespace
 
 std::unique_ptr<Progress> Dialogs::progress(QWidget*, const QString&, const QString&, int) {
@@ -70,19 +87,19 @@ std::unique_ptr<Progress> QtDialogs::progress(QWidget* parent, const QString& ti
 void QtDialogs::message(QWidget* parent, const QString& title, const QString& text,
                         MessageIcon icon) {
     QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, parent);
+    roomForTitle(box);
     box.exec();
 }
 
 bool QtDialogs::question(QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    return ask(parent, title, text, MessageIcon::Question, true);
 }
 
 bool QtDialogs::ask(QWidget* parent, const QString& title, const QString& text, MessageIcon icon,
                     bool yesIsDefault) {
     QMessageBox box(toQt(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
+    roomForTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -125,12 +142,24 @@ void QtDialogs::preview(QWidget* parent, QPrinter& printer, QSize size, double z
                         const std::function<void(QPrinter*)>& paint) {
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowIcon(QIcon());
-    dialog.resize(size);
+    // The wanted size where the screen holds it; on a smaller screen the window fits the
+    // screen and the whole page shows.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize frame = dialog.frameGeometry().size() - dialog.geometry().size();
+    const PreviewFit fit = fitPreview(
+        size, screen ? screen->availableGeometry().size() - frame - QSize(0, 30) : QSize());
+    dialog.resize(fit.size);
+    if (screen && fit.zoomToPage)
+        dialog.move(screen->availableGeometry().topLeft());
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&paint](QPrinter* p) { paint(p); });
     if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) {
-        view->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        view->setZoomFactor(zoom);
+        if (fit.zoomToPage) {
+            view->fitInView();
+        } else {
+            view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+            view->setZoomFactor(zoom);
+        }
     }
     dialog.exec();
 }

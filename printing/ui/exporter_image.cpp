@@ -3,10 +3,12 @@
 #include "platform/dialogs.h"
 #include "platform/known_folders.h"
 #include "platform/product.h"
+#include "platform/window_fit.h"
 #include "printing/image_export.h"
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -79,6 +81,11 @@ Exporter_Image::Exporter_Image(const printing::ShownBarcode& barcode, const QCol
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
     grid->addLayout(buttons, 3, 0, 1, 2);
+    // Wide enough for the window manager to show the whole title.
+    grid->addItem(
+        new QSpacerItem(
+            platform::titleWidth(windowTitle(), QApplication::font("QMdiSubWindowTitleBar")), 0),
+        4, 0, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize); // a fixed-size dialog
 
     connect(Button1, &QPushButton::clicked, this, &Exporter_Image::Button1_Click);

@@ -15,7 +15,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolBar>
 
 using symbology::Symbology;
@@ -434,4 +436,63 @@ TEST_F(MainWindowTest, PasteStopsAtTheFieldLength) {
     EXPECT_EQ(code(), "123456789012");
     EXPECT_EQ(w.LabelCleControle->text(), "8");
     EXPECT_EQ(w.TxtChaine->text(), "1CDOFQR*ijabci+");
+}
+
+// The barcode and the line under it are centred on the same axis of the barcode area.
+TEST_F(MainWindowTest, TheBarcodeIsCentredInItsArea) {
+    Form1& w = start();
+    // The ink of the first rows that hold any: the bars, above the EAN figures (the leading
+    // figure of an EAN-13 sits left of the bars).
+    const auto inkColumns = [](const QImage& image) {
+        int top = 0;
+        while (top < image.height()) {
+            bool ink = false;
+            for (int x = 0; x < image.width() && !ink; ++x)
+                ink = qGray(image.pixel(x, top)) < 128;
+            if (ink)
+                break;
+            ++top;
+        }
+        int left = image.width(), right = -1;
+        for (int y = top; y < std::min(image.height(), top + 10); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return std::pair{left, right};
+    };
+    const struct {
+        Symbology symbology;
+        const char* code;
+    } rows[] = {{Symbology::Ean13, "400638133393"},
+                {Symbology::Ean8, "9638507"},
+                {Symbology::Code128, "QM-42"},
+                {Symbology::Code128, "012345678901234567890123456789012345678901234567"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.code);
+        w.selectSymbology(r.symbology);
+        type(r.code);
+        key(Qt::Key_Return);
+        ASSERT_FALSE(w.shownBarcode().isEmpty());
+        // The symbol's line, quiet zones included, is centred in the area (an EAN's quiet
+        // zones differ: 11 modules left with the leading figure in it, 7 right).
+        const QTextLine line = w.RichTextBox1->document()->firstBlock().layout()->lineAt(0);
+        const double documentMargin = w.RichTextBox1->document()->documentMargin();
+        EXPECT_NEAR(documentMargin + line.cursorToX(0) + line.naturalTextWidth() / 2,
+                    w.RichTextBox1->viewport()->width() / 2.0, 1.0);
+        const QImage bars = w.RichTextBox1->viewport()->grab().toImage();
+        const auto [left, right] = inkColumns(bars);
+        ASSERT_LT(left, right);
+        if (symbology::hasCaption(r.symbology)) {
+            // Code 128's quiet zones are equal: its bars and its line share the axis.
+            EXPECT_NEAR((left + right) / 2.0, bars.width() / 2.0, 3.0);
+            const QImage line = w.TextBox_CodeDessous->grab().toImage();
+            const auto [l, rr] = inkColumns(line);
+            EXPECT_NEAR(w.TextBox_CodeDessous->x() + (l + rr) / 2.0,
+                        w.RichTextBox1->x() + (left + right) / 2.0, 4.0);
+        }
+    }
 }
