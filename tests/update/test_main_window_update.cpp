@@ -5,15 +5,16 @@
 #include "https_server.h"
 
 #include "platform/product.h"
+#include "update/network.h"
 #include "update/ui/about_box.h"
 #include "update/ui/click_label.h"
 #include "update/update_site.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QLineEdit>
 
 using update_test::HttpsServer;
 using update_test::TestPki;
@@ -36,6 +37,8 @@ protected:
         settings::write(*store, settings::entries::kUpdateUrl, server->address());
         settings::write(*store, settings::entries::kUpdateCa, TestPki::get().caPath);
     }
+    // The window asks the system whether a network is available, as the program does.
+    static bool noNetwork() { return !update::systemNetworkAvailable(); }
     void publish(const QByteArray& version) {
         server->serve(QString::fromLatin1(update::kVersionPath), version);
     }
@@ -46,6 +49,8 @@ protected:
 } // namespace
 
 TEST_F(MainWindowUpdateTest, StartUpShowsTheLinkOnlyForANewerVersion) {
+    if (noNetwork())
+        GTEST_SKIP() << "the system reports no network connection";
     publish("1.10");
     Form1& same = start();
     ASSERT_TRUE(waitUntil([&] { return server->requests().size() == 1; }));
@@ -61,6 +66,8 @@ TEST_F(MainWindowUpdateTest, StartUpShowsTheLinkOnlyForANewerVersion) {
 }
 
 TEST_F(MainWindowUpdateTest, ClickingTheLinkAsksThenOpensTheUpdateWindow) {
+    if (noNetwork())
+        GTEST_SKIP() << "the system reports no network connection";
     publish("1.11");
     Form1& w = start();
     ASSERT_TRUE(waitUntil([&] { return w.ToolStripNewVersionDispo->isVisible(); }));
