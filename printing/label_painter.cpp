@@ -6,7 +6,11 @@
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTextOption>
+
+#include <algorithm>
+#include <vector>
 
 namespace printing {
 
@@ -41,6 +45,54 @@ void drawBoxText(QPainter& painter, const QRectF& box, const QString& text, cons
     // A word longer than the box breaks where the box ends rather than running out of it.
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     painter.drawText(box, text, option);
+    painter.restore();
+}
+
+// Text wrapped at the width of its band and kept to the band's height: the lines that fit
+// (at least the first), the last of them ending in an ellipsis when text remains. A title
+// that ran on over the bars could make them unreadable.
+void drawBandText(QPainter& painter, const QRectF& band, const QString& text, const QFont& font,
+                  const QColor& colour) {
+    if (text.isEmpty() || band.width() <= 0)
+        return;
+    QTextLayout layout(text, font, painter.device());
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    std::vector<QTextLine> lines;
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(band.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        lines.push_back(line);
+    }
+    layout.endLayout();
+
+    std::size_t shown = 0;
+    while (shown < lines.size() &&
+           (shown == 0 || lines[shown].y() + lines[shown].height() <= band.height()))
+        ++shown;
+    const double bottom = lines[shown - 1].y() + lines[shown - 1].height();
+    painter.save();
+    painter.setClipRect(
+        QRectF(band.topLeft(), QSizeF(band.width(), std::max(band.height(), bottom))),
+        Qt::IntersectClip);
+    painter.setFont(font);
+    painter.setPen(colour);
+    for (std::size_t i = 0; i + 1 < shown; ++i)
+        lines[i].draw(&painter, band.topLeft());
+    const QTextLine& last = lines[shown - 1];
+    if (shown == lines.size()) {
+        last.draw(&painter, band.topLeft());
+    } else {
+        const QString rest = text.mid(last.textStart());
+        const QString elided = QFontMetricsF(font, painter.device())
+                                   .elidedText(rest.simplified(), Qt::ElideRight, band.width());
+        painter.drawText(QRectF(band.left(), band.top() + last.y(), band.width(), last.height()),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, elided);
+    }
     painter.restore();
 }
 
@@ -108,9 +160,16 @@ void usePrintUnits(QPainter& painter, QPaintDevice* device) {
 
 void drawLabel(QPainter& painter, const LabelGrid& grid, const CellLayout& cell,
                const LabelContent& content, const LabelStyle& style) {
-    drawBoxText(painter, cell.title, content.title,
-                scaledFont(style.titleFamily, titlePointSize(grid, style.titleSize), painter),
-                style.titleColour, true);
+    // The title keeps to its band above the bars, the comment to its band below them down
+    // to the label's bottom.
+    const QRectF titleBand(cell.title.topLeft(),
+                           QSizeF(cell.title.width(), cell.barcode.top() - cell.title.top()));
+    const QRectF commentBand(
+        cell.comment.topLeft(),
+        QSizeF(cell.comment.width(), std::max(0.0, cell.frame.bottom() - cell.comment.top())));
+    drawBandText(painter, titleBand, content.title,
+                 scaledFont(style.titleFamily, titlePointSize(grid, style.titleSize), painter),
+                 style.titleColour);
     // The symbol stays on one line: a value-0 Code 128 glyph is a space, and a break
     // there would cut the symbol in two.
     drawBoxText(painter, cell.barcode, content.glyphs,
@@ -121,9 +180,10 @@ void drawLabel(QPainter& painter, const LabelGrid& grid, const CellLayout& cell,
                     scaledFont(QString::fromLatin1(kCaptionFamily), grid.textBase, painter),
                     style.barcodeColour, true);
     }
-    drawBoxText(painter, cell.comment, content.comment,
-                scaledFont(style.commentFamily, commentPointSize(grid, style.commentSize), painter),
-                style.commentColour, true);
+    drawBandText(
+        painter, commentBand, content.comment,
+        scaledFont(style.commentFamily, commentPointSize(grid, style.commentSize), painter),
+        style.commentColour);
     if (style.frame) {
         painter.save();
         painter.setPen(QPen(kFrameColour, 1.0));

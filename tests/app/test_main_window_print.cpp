@@ -92,6 +92,39 @@ TEST_F(MainWindowTest, ACountStillBeingTypedIsPrinted) {
     EXPECT_EQ(store->get("NBCB"), "3");
 }
 
+// A title of the full 90 characters stays in its band above the bars: the last line that
+// fits ends in an ellipsis, and every label still scans.
+TEST_F(MainWindowTest, ALongTitleStaysAboveTheBars) {
+    Form1& w = start();
+    type("590123412345");
+    w.setTitle(QStringLiteral("Organic apples from the orchard on the hill, hand picked, "
+                              "washed and packed in boxes of 12"));
+    ASSERT_EQ(w.title().size(), 90);
+    w.NBCODE_BARRES = 4;
+    const QString pdf = dir.filePath(QStringLiteral("title.pdf"));
+    QPrinter target(QPrinter::HighResolution);
+    target.setOutputFormat(QPrinter::PdfFormat);
+    target.setOutputFileName(pdf);
+    target.setPageSize(QPageSize(QPageSize::A4));
+    target.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+    dialogs.previewTarget = &target;
+    w.Apercu();
+    dialogs.previewTarget = nullptr;
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_EQ(printed.count(QChar(0x2026)), 4) << printed.toStdString(); // one per label
+    EXPECT_FALSE(printed.contains(QStringLiteral("boxes of 12")));
+
+    testing_support::ensureBarcodeFonts();
+    const QImage page = firstPage(pdf, dir.path(), 200);
+    ASSERT_FALSE(page.isNull());
+    const auto d = testing_support::decode(page.copy(0, 0, page.width() / 2, page.height() / 8));
+    EXPECT_TRUE(d.ok && d.text == "5901234123457") << d.text;
+}
+
 TEST_F(MainWindowTest, PreviewRendersTheWholeRunEachTime) {
     Form1& w = start();
     type("590123412345");

@@ -170,34 +170,52 @@ TEST_F(SheetPrinting, Code128CaptionAndNegativeRows) {
     }
 }
 
-// Texts wrap at the width of their box, a word longer than the box included, and stay
-// inside it.
-TEST_F(SheetPrinting, LongTitleWrapsInsideItsBox) {
-    GridInput in;
-    in.lineHeightPu = 60;
-    in.codeLength = 13;
-    const LabelGrid grid = computeLabelGrid(in);
-    const CellLayout cell = cellLayout(grid, labelPosition(grid, 0), 60, false);
-    LabelContent content;
-    content.title = QString(60, QLatin1Char('W'));
-    // One pixel per print unit.
-    QImage page(827, 1170, QImage::Format_RGB32);
-    page.setDotsPerMeterX(qRound(100 / 0.0254));
-    page.setDotsPerMeterY(qRound(100 / 0.0254));
-    page.fill(Qt::white);
-    {
-        QPainter painter(&page);
-        usePrintUnits(painter, &page);
-        drawLabel(painter, grid, cell, content, LabelStyle());
+// Texts wrap at the width of their box, a word longer than the box included, and keep to
+// their bands: a title never runs on over the bars, a comment never below the label.
+TEST_F(SheetPrinting, LongTextsKeepToTheirBands) {
+    struct Row {
+        float espaceTitre; // the title band: 18 units at 1.3 (one line), 36 at 2.6 (two)
+        bool secondLine;
+    };
+    for (const Row r : {Row{1.3f, false}, Row{2.6f, true}}) {
+        SCOPED_TRACE(r.espaceTitre);
+        GridInput in;
+        in.lineHeightPu = 60;
+        in.codeLength = 13;
+        in.settings.ESPACETITRE = r.espaceTitre;
+        const LabelGrid grid = computeLabelGrid(in);
+        const CellLayout cell = cellLayout(grid, labelPosition(grid, 0), 60, false);
+        LabelContent content;
+        content.title = QString(60, QLatin1Char('W'));
+        content.comment = QString(40, QLatin1Char('M')) + " and a few more words to wrap";
+        // One pixel per print unit.
+        QImage page(827, 1170, QImage::Format_RGB32);
+        page.setDotsPerMeterX(qRound(100 / 0.0254));
+        page.setDotsPerMeterY(qRound(100 / 0.0254));
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            usePrintUnits(painter, &page);
+            drawLabel(painter, grid, cell, content, LabelStyle());
+        }
+        page = page.convertToFormat(QImage::Format_Grayscale8);
+        const QRect title = cell.title.toAlignedRect();
+        const int bars = qRound(cell.barcode.top());
+        EXPECT_TRUE(hasInk(page, QRect(title.left(), title.top(), title.width(), 12)));
+        // An 11-point line is about 17 units high: a second line only where the band holds it.
+        EXPECT_EQ(hasInk(page, QRect(title.left(), title.top() + 19, title.width(),
+                                     std::min(10, bars - title.top() - 19))),
+                  r.secondLine);
+        // Nothing where the bars go (there are none here), beside the box or below the label.
+        EXPECT_FALSE(hasInk(
+            page, QRect(title.left(), bars, title.width(), qRound(cell.comment.top()) - bars)));
+        EXPECT_FALSE(hasInk(page, QRect(0, title.top(), title.left() - 1, 100)));
+        EXPECT_FALSE(hasInk(page, QRect(title.right() + 2, title.top(), 30, 100)));
+        EXPECT_TRUE(
+            hasInk(page, QRect(title.left(), qRound(cell.comment.top()), title.width(), 12)));
+        const int below = qRound(cell.frame.bottom()) + 1;
+        EXPECT_FALSE(hasInk(page, QRect(title.left(), below, title.width(), 60)));
     }
-    page = page.convertToFormat(QImage::Format_Grayscale8);
-    const QRect title = cell.title.toAlignedRect();
-    EXPECT_TRUE(hasInk(page, QRect(title.left(), title.top(), title.width(), 12)));
-    // An 11-point line is about 17 units high: the second line starts below that.
-    EXPECT_TRUE(hasInk(page, QRect(title.left(), title.top() + 19, title.width(), 10)));
-    // Nothing beside the box.
-    EXPECT_FALSE(hasInk(page, QRect(0, title.top(), title.left() - 1, 100)));
-    EXPECT_FALSE(hasInk(page, QRect(title.right() + 2, title.top(), 30, 100)));
 }
 
 // The painter works in print units, yet fonts keep their true size on paper: a 40-point
