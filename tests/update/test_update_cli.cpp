@@ -1,6 +1,7 @@
 #include "update_fixture.h"
 
 #include "support/processes.h"
+#include "update/network.h"
 
 #include <QDir>
 
@@ -11,6 +12,13 @@ namespace {
 
 class UpdateCliTest : public UpdateTest {
 protected:
+    // The command asks the system whether a network is available, as the window does.
+    void SetUp() override {
+        UpdateTest::SetUp();
+        if (!update::systemNetworkAvailable())
+            GTEST_SKIP() << "the system reports no network connection";
+    }
+
     testing_support::CliOutcome cli(const QStringList& args) {
         store->sync();
         return runCli(QStringLiteral(QUILLMARK_CLI), QStringList{"update"} + args, dir.path());
