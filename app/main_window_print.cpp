@@ -79,6 +79,7 @@ bool Form1::barcodeToPrint() {
 void Form1::Apercu() {
     if (!barcodeToPrint())
         return;
+    settings::useInstalledPrinter(*this, platform::installedPrinters());
     pRun.reset();
     ApercuUnitaire();
 }
@@ -86,6 +87,7 @@ void Form1::Apercu() {
 void Form1::impression() {
     if (!barcodeToPrint())
         return;
+    settings::useInstalledPrinter(*this, platform::installedPrinters());
     pRun.reset();
     Imprimer();
 }

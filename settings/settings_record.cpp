@@ -115,6 +115,11 @@ QString pageText(double shownLength) {
 
 } // namespace
 
+void useInstalledPrinter(SettingsRecord& r, const platform::Printers& printers) {
+    if (r.IMPRIMANTE.isEmpty())
+        r.IMPRIMANTE = printers.defaultName;
+}
+
 Theme themeFromText(const QString& text) {
     if (text == QLatin1String("1"))
         return Theme::Green;

@@ -218,6 +218,11 @@ void Appliquer_Changements(SettingsRecord& record, SettingsStore& store, const D
 double readNumber(const SettingsField& field, const QString& text,
                   const QLocale& locale = QLocale());
 
+// Before a print or preview: a record that names no printer (none was installed when the
+// program started) takes the default printer installed now, as start-up would have done.
+// A named printer stays, installed or not.
+void useInstalledPrinter(SettingsRecord& record, const platform::Printers& printers);
+
 // The text a field's entry is written with.
 QString entryText(const SettingsRecord& record, const SettingsField& field,
                   const QLocale& locale = QLocale());

@@ -42,7 +42,8 @@ bool Tableau::startPrintRun() {
                           platform::MessageIcon::Information);
         return false;
     }
-    const settings::SettingsRecord& record = m_main.settingsRecord();
+    settings::SettingsRecord& record = m_main.settingsRecord();
+    settings::useInstalledPrinter(record, platform::installedPrinters());
     datasheet::SheetPrintJob job;
     job.grid = settings::gridSettings(record);
     job.style = settings::labelStyle(record);

@@ -210,6 +210,16 @@ TEST_F(RecordStore, PrinterFallsBackToTheDefault) {
         // The entry itself stays until the next apply.
         EXPECT_EQ(SettingsStore(path()).contains(q("IM")), r.stored != nullptr);
     }
+    // Started without any printer, then one is installed: the next print uses it. A printer
+    // chosen by name is kept, so printing says it is missing.
+    R none = load(kPoint, {});
+    ASSERT_TRUE(none.IMPRIMANTE.isEmpty());
+    useInstalledPrinter(none, kPrinters);
+    EXPECT_EQ(none.IMPRIMANTE, "Office");
+    R named;
+    named.IMPRIMANTE = q("Gone");
+    useInstalledPrinter(named, kPrinters);
+    EXPECT_EQ(named.IMPRIMANTE, "Gone");
 }
 
 TEST_F(RecordStore, RowSpacingMigration) {
