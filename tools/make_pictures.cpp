@@ -1,18 +1,24 @@
 // Draws the program's icons and its background picture with QPainter, so every picture
 // Quillmark ships is its own. Build and run by hand after changing a drawing:
 //
-//   g++ -std=c++20 -fPIC tools/make_pictures.cpp $(pkg-config --cflags --libs Qt6Gui) \
+//   g++ -std=c++20 -fPIC tools/make_pictures.cpp $(pkg-config --cflags --libs Qt6Gui Qt6Svg) \
 //       -o /tmp/make_pictures && QT_QPA_PLATFORM=offscreen /tmp/make_pictures resources
 //
-// Writes resources/images/*.png and resources/fond.jpg.
+// Writes resources/images/*.png, resources/fond.jpg and the desktop icons in
+// resources/icons/hicolor/.
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QRegularExpression>
+#include <QSvgGenerator>
 
 #include <cmath>
 #include <cstdio>
@@ -25,16 +31,42 @@ const QColor kBlue(0x2F, 0x6F, 0xB5);
 const QColor kGreen(0x2E, 0x8B, 0x57);
 const QColor kPaper(0xFA, 0xFB, 0xFC);
 
+// The name of the program's icon in the desktop's icon themes (its application id).
+constexpr const char* kDesktopIcon = "org.example.quillmark";
+
 // Draws in a 100 x 100 space, rendered large and scaled down smoothly.
 QImage icon(int size, const std::function<void(QPainter&)>& draw) {
-    QImage big(400, 400, QImage::Format_ARGB32_Premultiplied);
+    const int scale = size > 100 ? 8 : 4; // never scaled up
+    QImage big(100 * scale, 100 * scale, QImage::Format_ARGB32_Premultiplied);
     big.fill(Qt::transparent);
     QPainter p(&big);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(4, 4);
+    p.scale(scale, scale);
     draw(p);
     p.end();
     return big.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The same drawing as a scalable picture of 100 x 100 units.
+void writeSvg(const std::function<void(QPainter&)>& draw, const QString& path) {
+    QBuffer buffer;
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(100, 100));
+    svg.setViewBox(QRectF(0, 0, 100, 100));
+    svg.setTitle(QStringLiteral("Quillmark"));
+    QPainter p(&svg);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    p.end();
+    // Qt gives the size in millimetres; icon themes expect pixels.
+    QString text = QString::fromUtf8(buffer.data());
+    text.replace(QRegularExpression(QStringLiteral("width=\"[0-9.]+mm\" height=\"[0-9.]+mm\"")),
+                 QStringLiteral("width=\"100\" height=\"100\""));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
 QPen pen(const QColor& c, double w) {
@@ -108,6 +140,25 @@ void printer(QPainter& p) {
     p.setBrush(kGreen);
     p.setPen(Qt::NoPen);
     p.drawEllipse(QPointF(80, 46), 4, 4);
+}
+
+// The program's own picture: a label with bars and a quill.
+void application(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kPaper);
+    p.drawRoundedRect(QRectF(6, 10, 88, 80), 10, 10);
+    p.setPen(pen(kInk, 4));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(6, 10, 88, 80), 10, 10);
+    bars(p, 16, 24, 52, 1.6);
+    // the quill
+    p.setPen(pen(kBlue, 3));
+    p.setBrush(QColor(0x8F, 0xC1, 0xEA));
+    QPainterPath feather;
+    feather.moveTo(58, 86);
+    feather.cubicTo(60, 50, 74, 24, 96, 4);
+    feather.cubicTo(92, 34, 80, 60, 58, 86);
+    p.drawPath(feather);
 }
 
 void write(const QImage& image, const QString& path) {
@@ -228,25 +279,16 @@ int main(int argc, char* argv[]) {
                    p.drawEllipse(QPointF(50, 32), 26, 26);
                }),
           img + QStringLiteral("remember.png"));
-    write(icon(64,
-               [](QPainter& p) {
-                   p.setPen(Qt::NoPen);
-                   p.setBrush(kPaper);
-                   p.drawRoundedRect(QRectF(6, 10, 88, 80), 10, 10);
-                   p.setPen(pen(kInk, 4));
-                   p.setBrush(Qt::NoBrush);
-                   p.drawRoundedRect(QRectF(6, 10, 88, 80), 10, 10);
-                   bars(p, 16, 24, 52, 1.6);
-                   // the quill
-                   p.setPen(pen(kBlue, 3));
-                   p.setBrush(QColor(0x8F, 0xC1, 0xEA));
-                   QPainterPath feather;
-                   feather.moveTo(58, 86);
-                   feather.cubicTo(60, 50, 74, 24, 96, 4);
-                   feather.cubicTo(92, 34, 80, 60, 58, 86);
-                   p.drawPath(feather);
-               }),
-          img + QStringLiteral("quillmark.png"));
+    write(icon(64, application), img + QStringLiteral("quillmark.png"));
+    // The same picture for the desktop's menus and file managers: the hicolor theme's
+    // usual sizes and a scalable one.
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        const QString folder = out + QStringLiteral("/icons/hicolor/%1x%1/apps/").arg(size);
+        QDir().mkpath(folder);
+        write(icon(size, application), folder + QLatin1String(kDesktopIcon) + ".png");
+    }
+    writeSvg(application, out + QStringLiteral("/icons/hicolor/scalable/apps/") +
+                              QLatin1String(kDesktopIcon) + ".svg");
 
     // The data sheet's toolbar: rows of a grid added, copied and removed.
     auto grid = [](QPainter& p) {
