@@ -19,6 +19,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <random>
 
 class QAction;
@@ -33,6 +34,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTextEdit;
+class QTimer;
 class QToolBar;
 class Reglages;
 class SettingsStore;
@@ -181,6 +183,11 @@ public:
     void SaveAsToolStripMenuItem_Click();
     void ListNbCodeBarres_Leave();
     void ButtonFontPresente_Click();
+    // Opens files given to the program (its command line, the desktop, a later start), each
+    // as its Open command opens a chosen file: a barcode document here, a data sheet in the
+    // data sheet window, a settings backup in the settings dialog. Files that arrive while a
+    // modal window is open wait until it has closed.
+    void openFiles(const QStringList& paths);
     // Opens the image export dialog on the barcode shown.
     void CreerImage();
     // The update check at the end of loading, the status bar's "new version available"
@@ -255,8 +262,14 @@ private:
     void connectUpdate();
     void connectDataSheet();
     void connectImport();
+    void connectOpen();
 
     void load();
+    struct SymbologyButton {
+        QRadioButton* button;
+        Symbology symbology;
+    };
+    std::array<SymbologyButton, 4> symbologyButtons() const;
     void applySetup(Symbology s);
     void RadioButton_CheckedChanged(Symbology s, bool checked);
     void Combo_Code_TextChanged(const QString& text);
@@ -266,6 +279,11 @@ private:
     void showBarcode(const printing::ShownBarcode& shown);
     void colourLines();
     void loadDocument(const QString& path);
+    // What File > Open does with the chosen file.
+    void openDocument(const QString& path);
+    void openPendingFiles();
+    void openFile(const QString& path);
+    Reglages& settingsDialog();
     void chooseTheme(settings::Theme t);
     bool barcodeToPrint();
     QString appFile(const QString& relative) const;
@@ -283,4 +301,7 @@ private:
     QString m_appFolder;
     QWidget* m_background = nullptr;
     Reglages* m_reglages = nullptr; // the settings dialog, made at first use and kept
+    QStringList m_pendingFiles;     // handed to the program, not opened yet
+    QTimer* m_openLater = nullptr;  // looks again once a modal window may have closed
+    bool m_openingFiles = false;
 };

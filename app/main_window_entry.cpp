@@ -37,15 +37,16 @@ const char* const kCommentPlaceholder = "Type a comment here";
 
 } // namespace
 
+// The symbology buttons and what each selects.
+std::array<Form1::SymbologyButton, 4> Form1::symbologyButtons() const {
+    return {{{RadioButtonEAN8, Symbology::Ean8},
+             {RadioButtonEAN13, Symbology::Ean13},
+             {RadioButtonEAN128, Symbology::Ean128},
+             {RadioButtonCode128, Symbology::Code128}}};
+}
+
 void Form1::connectEntry() {
-    const struct {
-        QRadioButton* button;
-        Symbology symbology;
-    } radios[] = {{RadioButtonEAN8, Symbology::Ean8},
-                  {RadioButtonEAN13, Symbology::Ean13},
-                  {RadioButtonEAN128, Symbology::Ean128},
-                  {RadioButtonCode128, Symbology::Code128}};
-    for (const auto& r : radios) {
+    for (const SymbologyButton& r : symbologyButtons()) {
         const Symbology s = r.symbology;
         connect(r.button, &QRadioButton::toggled, this,
                 [this, s](bool checked) { RadioButton_CheckedChanged(s, checked); });
@@ -109,14 +110,7 @@ QString Form1::commentPlaceholder() {
 }
 
 void Form1::selectSymbology(Symbology s) {
-    const struct {
-        QRadioButton* button;
-        Symbology symbology;
-    } radios[] = {{RadioButtonEAN8, Symbology::Ean8},
-                  {RadioButtonEAN13, Symbology::Ean13},
-                  {RadioButtonEAN128, Symbology::Ean128},
-                  {RadioButtonCode128, Symbology::Code128}};
-    for (const auto& r : radios) {
+    for (const SymbologyButton& r : symbologyButtons()) {
         if (r.symbology == s)
             r.button->setChecked(true);
     }
@@ -149,11 +143,10 @@ void Form1::applySetup(Symbology s) {
     ButtonValider->setVisible(setup.caption);
     ButtonValider->setEnabled(Combo_Code->currentText().size() >= 2);
     TextBox_CodeDessous->setVisible(setup.caption);
-    for (QRadioButton* b :
-         {RadioButtonEAN8, RadioButtonEAN13, RadioButtonEAN128, RadioButtonCode128}) {
-        QFont f = b->font();
-        f.setBold(b->isChecked());
-        b->setFont(f);
+    for (const SymbologyButton& r : symbologyButtons()) {
+        QFont f = r.button->font();
+        f.setBold(r.symbology == s);
+        r.button->setFont(f);
     }
     Combo_Code->setFocus();
 }
