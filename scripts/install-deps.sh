@@ -29,6 +29,10 @@ packages=(
     glabels
     # real key presses in the entry field test
     xdotool
+    # the Debian package: manual page from --help, checks of the desktop entry, AppStream
+    # data, file types and the package; the picture tool's SVG icon
+    help2man desktop-file-utils appstream libxml2-utils shared-mime-info lintian dpkg-dev
+    qt6-svg-dev
 )
 
 missing=()
