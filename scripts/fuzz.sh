@@ -29,17 +29,28 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0
-mkdir -p build-fuzz/crashes
-for t in "${targets[@]}"; do
-    echo "== $t: $seconds s"
+mkdir -p build-fuzz/crashes build-fuzz/logs
+
+# Runs one target; its output goes to build-fuzz/logs/TARGET.log, shown when it ends.
+run_target() {
+    local t=$1 log=build-fuzz/logs/$1.log status=0
     mkdir -p "build-fuzz/corpus/$t"
-    dict=()
+    local dict=()
     if [ -f "fuzz/$t.dict" ]; then
         dict=(-dict="fuzz/$t.dict")
     fi
     # New inputs go to build-fuzz/corpus; the repository's seeds are only read.
     "build-fuzz/bin/$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
         -print_final_stats=1 -artifact_prefix="build-fuzz/crashes/$t-" "${dict[@]}" \
-        "build-fuzz/corpus/$t" "fuzz/corpus/$t" 2>&1 | grep -v -E '^#[0-9]+ +(NEW|REDUCE|pulse)'
-done
+        "build-fuzz/corpus/$t" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+    echo "== $t: $seconds s"
+    grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)' "$log"
+    return $status
+}
+export -f run_target
+export seconds
+
+# One target per core: the machine's time goes twice as far.
+jobs=$(nproc)
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_target "$1"' _ {}
 echo "Fuzzing done: ${#targets[@]} targets, $seconds s each, no crash"
