@@ -67,6 +67,37 @@ QByteArray layoutJson(const printing::LabelGrid& g, float lineHeight) {
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
+int printToOutput(const QCommandLineParser& a, QTextStream& err, printing::PrintJobSettings pj,
+                  const QString& docName, const std::function<QString(QPaintDevice*)>& refusal,
+                  const std::function<bool(QPagedPaintDevice&)>& paint) {
+    if (a.isSet(QStringLiteral("pdf"))) {
+        // Measured on PDF output like the file's, before the file is touched.
+        QBuffer scratch;
+        scratch.open(QIODevice::WriteOnly);
+        QPdfWriter probe(&scratch);
+        printing::preparePdf(probe, pj);
+        if (const QString tooWide = refusal(&probe); !tooWide.isEmpty())
+            return fail(err, "print", tooWide);
+        const QString path = a.value(QStringLiteral("pdf"));
+        const platform::FileWriteResult written = printing::writePdfFile(path, pj, docName, paint);
+        if (!written)
+            return fail(err, "print", QStringLiteral("%1: %2").arg(path, written.errorText));
+        return 0;
+    }
+
+    pj.IMPRIMANTE = a.value(QStringLiteral("printer"));
+    if (QPrinterInfo::printerInfo(pj.IMPRIMANTE).isNull())
+        return fail(err, "print", QStringLiteral("no printer named %1").arg(pj.IMPRIMANTE));
+    QPrinter printer(QPrinter::HighResolution);
+    printing::preparePrinter(printer, pj);
+    printer.setDocName(docName);
+    if (const QString tooWide = refusal(&printer); !tooWide.isEmpty())
+        return fail(err, "print", tooWide);
+    if (!paint(printer))
+        return fail(err, "print", printing::printFailed(pj.IMPRIMANTE));
+    return 0;
+}
+
 namespace {
 
 int print(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
@@ -105,40 +136,11 @@ int print(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     const printing::SheetJob job = settings::sheetJob(
         record, printing::makeShownBarcode(t.symbology, t.code), a.value(QStringLiteral("title")),
         a.value(QStringLiteral("comment")), count);
-    printing::PrintJobSettings pj = settings::printJobSettings(record);
     printing::SheetRun run;
-
-    if (a.isSet(QStringLiteral("pdf"))) {
-        // Measured on PDF output like the file's, before the file is touched.
-        QBuffer scratch;
-        scratch.open(QIODevice::WriteOnly);
-        QPdfWriter probe(&scratch);
-        printing::preparePdf(probe, pj);
-        const QString tooWide = printing::labelWidthRefusal(job, &probe);
-        if (!tooWide.isEmpty())
-            return fail(err, "print", tooWide);
-        const QString path = a.value(QStringLiteral("pdf"));
-        const platform::FileWriteResult written =
-            printing::writePdfFile(path, pj, QStringLiteral("Quillmark ") + t.code,
-                                   [&](QPagedPaintDevice& pdf) { return run.printAll(pdf, job); });
-        if (!written)
-            return fail(err, "print", QStringLiteral("%1: %2").arg(path, written.errorText));
-        return 0;
-    }
-
-    pj.IMPRIMANTE = a.value(QStringLiteral("printer"));
-    if (QPrinterInfo::printerInfo(pj.IMPRIMANTE).isNull())
-        return fail(err, "print", QStringLiteral("no printer named %1").arg(pj.IMPRIMANTE));
-    QPrinter printer(QPrinter::HighResolution);
-    printing::preparePrinter(printer, pj);
-    printer.setDocName(QStringLiteral("Quillmark ") + t.code);
-    const QString tooWide = printing::labelWidthRefusal(job, &printer);
-    if (!tooWide.isEmpty())
-        return fail(err, "print", tooWide);
-    if (!run.printAll(printer, job))
-        return fail(err, "print",
-                    QStringLiteral("the printer %1 refused the job").arg(pj.IMPRIMANTE));
-    return 0;
+    return printToOutput(
+        a, err, settings::printJobSettings(record), QStringLiteral("Quillmark ") + t.code,
+        [&](QPaintDevice* device) { return printing::labelWidthRefusal(job, device); },
+        [&](QPagedPaintDevice& device) { return run.printAll(device, job); });
 }
 
 int layout(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {

@@ -2,6 +2,7 @@
 // What quillmark-cli print and layout share with their data sheet forms (--sheet).
 
 #include "printing/label_grid.h"
+#include "printing/print_job.h"
 #include "settings/settings_record.h"
 
 #include <QBuffer>
@@ -10,6 +11,7 @@
 #include <QPagedPaintDevice>
 #include <QTextStream>
 
+#include <functional>
 #include <memory>
 
 namespace cli {
@@ -21,6 +23,15 @@ std::unique_ptr<QPagedPaintDevice> layoutDevice(const settings::SettingsRecord& 
 
 // The grid as the one-line JSON object layout prints, with the barcode line height.
 QByteArray layoutJson(const printing::LabelGrid& grid, float lineHeight);
+
+// Sends a print run to the PDF file of --pdf (through the atomic writer) or to the printer of
+// --printer: `refusal` measures the labels on a device like the output's before anything is
+// written ("" when they fit), `paint` lays the pages out. The exit status, with the reason on
+// `err` for a refused or failed run.
+int printToOutput(const QCommandLineParser& args, QTextStream& err,
+                  printing::PrintJobSettings settings, const QString& docName,
+                  const std::function<QString(QPaintDevice*)>& refusal,
+                  const std::function<bool(QPagedPaintDevice&)>& paint);
 
 // print --sheet and layout --sheet.
 int printSheet(const QCommandLineParser& args, QTextStream& out, QTextStream& err);

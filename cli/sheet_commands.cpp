@@ -209,38 +209,10 @@ int printSheet(const QCommandLineParser& a, QTextStream&, QTextStream& err) {
     startSheetRun(a, s);
     if (!s.error.isEmpty())
         return fail(err, "print", s.error);
-    printing::PrintJobSettings pj = settings::printJobSettings(s.record);
-    const QString title = QStringLiteral("Quillmark data sheet");
-
-    if (a.isSet(QStringLiteral("pdf"))) {
-        // Measured on PDF output like the file's, before the file is touched.
-        QBuffer scratch;
-        scratch.open(QIODevice::WriteOnly);
-        QPdfWriter probe(&scratch);
-        printing::preparePdf(probe, pj);
-        if (const QString tooWide = s.run.widthRefusal(&probe); !tooWide.isEmpty())
-            return fail(err, "print", tooWide);
-        const QString path = a.value(QStringLiteral("pdf"));
-        const platform::FileWriteResult written =
-            printing::writePdfFile(path, pj, title, [&](QPagedPaintDevice& pdf) {
-                return printing::printRun(pdf, s.run);
-            });
-        if (!written)
-            return fail(err, "print", QStringLiteral("%1: %2").arg(path, written.errorText));
-        return 0;
-    }
-
-    pj.IMPRIMANTE = a.value(QStringLiteral("printer"));
-    if (QPrinterInfo::printerInfo(pj.IMPRIMANTE).isNull())
-        return fail(err, "print", QStringLiteral("no printer named %1").arg(pj.IMPRIMANTE));
-    QPrinter printer(QPrinter::HighResolution);
-    printing::preparePrinter(printer, pj);
-    printer.setDocName(title);
-    if (const QString tooWide = s.run.widthRefusal(&printer); !tooWide.isEmpty())
-        return fail(err, "print", tooWide);
-    if (!printing::printRun(printer, s.run))
-        return fail(err, "print", printing::printFailed(pj.IMPRIMANTE));
-    return 0;
+    return printToOutput(
+        a, err, settings::printJobSettings(s.record), QStringLiteral("Quillmark data sheet"),
+        [&](QPaintDevice* device) { return s.run.widthRefusal(device); },
+        [&](QPagedPaintDevice& device) { return printing::printRun(device, s.run); });
 }
 
 int layoutSheet(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
