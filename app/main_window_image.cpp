@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 
+#include "help/ui/help.h"
 #include "platform/dialogs.h"
 #include "platform/product.h"
 #include "platform/shell.h"
@@ -30,5 +31,10 @@ void Form1::CreerImage() {
         m_shown, settings::colourFromText(COULEUR_CODE_BARRE), m_store, m_dialogs,
         [this](const QString& path) { m_shell.showInFolder(path); }, this);
     dialog.ButtonAide->setIcon(picture("help.png"));
+    // Its help is owned by the dialog, which stays usable beside it.
+    dialog.ButtonAide->setEnabled(true);
+    connect(dialog.ButtonAide, &QPushButton::clicked, &dialog, [this, &dialog] {
+        help::showHelp(&dialog, QStringLiteral("html/CreerImage.htm"), m_appFolder);
+    });
     m_dialogs.exec(dialog);
 }

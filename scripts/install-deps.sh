@@ -33,6 +33,9 @@ packages=(
     # data, file types and the package; the picture tool's SVG icon
     help2man desktop-file-utils appstream libxml2-utils shared-mime-info lintian dpkg-dev
     qt6-svg-dev
+    # the user guide: Qt Help (the help window; qhelpgenerator compiles the pages), and the
+    # SQLite driver its collection files are read through
+    qt6-tools-dev qt6-tools-dev-tools libqt6sql6-sqlite
 )
 
 missing=()

@@ -62,7 +62,7 @@ Exporter_Image::Exporter_Image(const printing::ShownBarcode& barcode, const QCol
     ButtonAide->setObjectName(QStringLiteral("ButtonAide"));
     ButtonAide->setFlat(true);
     ButtonAide->setIconSize(QSize(24, 24));
-    ButtonAide->setEnabled(false); // the help pages come later
+    ButtonAide->setEnabled(false); // enabled by whoever opens the dialog and shows its help
 
     auto* formatLabel = new QLabel(QStringLiteral("image format"), this);
     formatLabel->setBuddy(ComboFormat);
