@@ -116,8 +116,13 @@ HelpBrowser::HelpBrowser(QHelpEngine& engine, QWidget* parent)
     });
 }
 
+void HelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
+    m_loading = source().resolved(name);
+    QTextBrowser::doSetSource(name, type);
+}
+
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
-    const QUrl url = name.isRelative() ? source().resolved(name) : name;
+    const QUrl url = name.isRelative() ? m_loading.resolved(name) : name;
     if (url.scheme() == QLatin1String("qthelp")) {
         const QByteArray data = m_engine.fileData(url);
         if (!data.isEmpty())
@@ -140,6 +145,9 @@ HelpWindow::HelpWindow(QWidget* owner, const QString& collection, const QString&
     m_engine->setupData();
 
     Browser = new HelpBrowser(*m_engine, this);
+    // The pages' style sheet, which the browser does not fetch from their <link>.
+    Browser->document()->setDefaultStyleSheet(
+        QString::fromUtf8(m_engine->fileData(topicUrl(QStringLiteral("html/style.css")))));
 
     QToolBar* bar = addToolBar(QStringLiteral("Navigation"));
     bar->setObjectName(QStringLiteral("Navigation"));

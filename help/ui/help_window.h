@@ -20,8 +20,13 @@ public:
     HelpBrowser(QHelpEngine& engine, QWidget* parent);
     QVariant loadResource(int type, const QUrl& name) override;
 
+protected:
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
+
 private:
     QHelpEngine& m_engine;
+    // The page being loaded: its style sheet is asked for before it becomes the source.
+    QUrl m_loading;
 };
 
 class HelpWindow : public QMainWindow {
