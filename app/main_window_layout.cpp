@@ -8,6 +8,7 @@
 #include "app/code_line_edit.h"
 #include "app/window_rules.h"
 #include "printing/shown_barcode.h"
+#include "printing/ui/barcode_view.h"
 #include "settings/number_text.h"
 #include "symbology/encoders.h"
 
@@ -259,7 +260,8 @@ void Form1::buildPanel() {
     TxtTitre->setGeometry(x, 6, areaWidth, 22);
     TxtTitre->setAlignment(Qt::AlignCenter);
     TxtTitre->setFrame(false);
-    RichTextBox1 = new QTextEdit(frame);
+    // A rich-text box that draws its barcode with whole-pixel modules.
+    RichTextBox1 = new printing::BarcodeView(frame);
     RichTextBox1->setGeometry(x, 30, areaWidth, printing::kBarcodeDisplaySize.height());
     RichTextBox1->setReadOnly(true);
     RichTextBox1->setFrameShape(QFrame::NoFrame);

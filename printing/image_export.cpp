@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/gif_writer.h"
+#include "printing/bar_renderer.h"
 #include "printing/label_grid.h"
 
 #include <QBuffer>
@@ -63,20 +64,37 @@ QSize exportImageSize(QSize displaySize, int dpi) {
     return QSize(int(w), int(h));
 }
 
-QImage renderBarcodeImage(const ImageExportInput& in) {
-    const QSize size = exportImageSize(in.displaySize, in.dpi);
-    if (size.isEmpty())
-        return {};
+namespace {
+
+QImage whiteImage(QSize size, int dpi) {
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         return {};
     // The recorded resolution also makes the painter turn points into dpi / 72 pixels,
     // so the symbol grows with the resolution exactly as the image does.
-    const int dotsPerMetre = int(std::lround(in.dpi / kMetresPerInch));
+    const int dotsPerMetre = int(std::lround(dpi / kMetresPerInch));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     image.fill(Qt::white);
+    return image;
+}
 
+// The text to draw: the blanks, then the glyphs.
+QString lineText(const ImageExportInput& in) {
+    return QString(std::max(0, in.leadingBlanks), QLatin1Char(' ')) + in.glyphs;
+}
+
+// One em of the barcode font in pixels of the image.
+double emPixels(const ImageExportInput& in) {
+    return std::max(1, nearestEven(in.pointSize)) * double(in.dpi) / 72.0;
+}
+
+// The image of a font whose glyphs are not whole modules (or that is missing): the text
+// as the font draws it.
+QImage renderText(const ImageExportInput& in, QSize size) {
+    QImage image = whiteImage(size, in.dpi);
+    if (image.isNull())
+        return {};
     QFont font(in.fontFamily);
     font.setStyle(QFont::StyleNormal);
     font.setWeight(QFont::Normal);
@@ -85,15 +103,53 @@ QImage renderBarcodeImage(const ImageExportInput& in) {
     // Grey-level anti-aliasing: coloured subpixel fringes would blur the bar edges.
     font.setStyleStrategy(
         QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
-
-    const QString text = QString(std::max(0, in.leadingBlanks), QLatin1Char(' ')) + in.glyphs;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
     painter.setPen(in.color);
     const QFontMetricsF metrics(font, &image);
-    painter.drawText(QPointF(kTextOrigin.x(), kTextOrigin.y() + metrics.ascent()), text);
+    painter.drawText(QPointF(kTextOrigin.x(), kTextOrigin.y() + metrics.ascent()), lineText(in));
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+QSize renderedImageSize(const ImageExportInput& in) {
+    const QSize size = exportImageSize(in.displaySize, in.dpi);
+    if (size.isEmpty())
+        return {};
+    const std::shared_ptr<const BarcodeShape> shape = barcodeShape(in.fontFamily, lineText(in));
+    if (!shape->isValid())
+        return size;
+    // Whole-pixel modules make the symbol a little wider or narrower than the font's; a
+    // symbol that no longer fits grows the image rather than losing its quiet zone.
+    const double em = emPixels(in);
+    const double right = kTextOrigin.x() + double(shape->modules) * modulePixels(*shape, em);
+    const double bottom = kTextOrigin.y() + (shape->ascent + shape->inkBottom) * em;
+    if (right > std::numeric_limits<int>::max() || bottom > std::numeric_limits<int>::max())
+        return {};
+    return size.expandedTo(QSize(int(std::ceil(right)), int(std::ceil(bottom))));
+}
+
+QImage renderBarcodeImage(const ImageExportInput& in) {
+    const QSize size = renderedImageSize(in);
+    if (size.isEmpty())
+        return {};
+    const QString text = lineText(in);
+    const std::shared_ptr<const BarcodeShape> shape = barcodeShape(in.fontFamily, text);
+    if (!shape->isValid())
+        return renderText(in, size);
+    QImage image = whiteImage(size, in.dpi);
+    if (image.isNull())
+        return {};
+    BarcodePlacement place;
+    place.em = emPixels(in);
+    place.x = kTextOrigin.x();
+    place.baseline = kTextOrigin.y() + shape->ascent * place.em;
+    QPainter painter(&image);
+    drawSnappedBarcode(painter, *shape, place, in.color);
     painter.end();
     return image;
 }
@@ -128,9 +184,9 @@ ImageExportResult exportBarcodeImage(const ImageExportInput& in, const QString& 
                                      const QString& format) {
     if (!isImageFormat(format))
         return writeImage({}, path, format);
-    const QSize size = exportImageSize(in.displaySize, in.dpi);
-    if (size.isEmpty())
+    if (exportImageSize(in.displaySize, in.dpi).isEmpty())
         return {false, tr("A resolution of %1 dpi gives no image.").arg(in.dpi)};
+    const QSize size = renderedImageSize(in);
     const QImage image = renderBarcodeImage(in);
     if (image.isNull())
         return {false, tr("Not enough memory for an image of %1 x %2 pixels.")

@@ -43,9 +43,15 @@ QString proposedFileName(const QString& typedCode);
 // Pixel size of the image: the whole part of display size x dpi / 96.
 QSize exportImageSize(QSize displaySize, int dpi);
 
-// The image exactly as it is written: 32-bit, white, the text in one line with the top
-// left of its layout at (5, 5), dpi recorded as dots per metre. A null image when the
-// size is empty.
+// Pixel size of the image drawn: the export size, grown just enough to hold the symbol with
+// its quiet zones where its whole-pixel modules make it wider than that. Empty when the
+// export size is.
+QSize renderedImageSize(const ImageExportInput& in);
+
+// The image exactly as it is written: white, the line of glyphs with the top left of its
+// layout at (5, 5), every module a whole number of pixels with hard-edged bars (the
+// figures anti-aliased), dpi recorded as dots per metre. A null image when the size is
+// empty.
 QImage renderBarcodeImage(const ImageExportInput& in);
 
 struct ImageExportResult {

@@ -1,5 +1,7 @@
 #include "printing/label_painter.h"
 
+#include "printing/bar_renderer.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
@@ -46,6 +48,30 @@ void drawBoxText(QPainter& painter, const QRectF& box, const QString& text, cons
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     painter.drawText(box, text, option);
     painter.restore();
+}
+
+// The barcode line centred in its box from the box's top: on raster devices with
+// whole-pixel modules, elsewhere as the font draws it.
+void drawBarcodeLine(QPainter& painter, const QRectF& box, const QString& glyphs,
+                     const QString& family, int points, const QColor& colour) {
+    if (glyphs.isEmpty() || box.isEmpty())
+        return;
+    if (snapsToPixels(painter.device())) {
+        const std::shared_ptr<const BarcodeShape> shape = barcodeShape(family, glyphs);
+        if (shape->isValid()) {
+            BarcodePlacement place;
+            place.em = points * kPrintUnitsPerInch / 72.0; // the painter works in print units
+            place.x = box.center().x();
+            place.centred = true;
+            place.baseline = box.top() + shape->ascent * place.em;
+            place.clip = box;
+            if (drawSnappedBarcode(painter, *shape, place, colour))
+                return;
+        }
+    }
+    // The symbol stays on one line: a value-0 Code 128 glyph is a space, and a break
+    // there would cut the symbol in two.
+    drawBoxText(painter, box, glyphs, scaledFont(family, points, painter), colour, false);
 }
 
 // Text wrapped at the width of its band and kept to the band's height: the lines that fit
@@ -170,11 +196,8 @@ void drawLabel(QPainter& painter, const LabelGrid& grid, const CellLayout& cell,
     drawBandText(painter, titleBand, content.title,
                  scaledFont(style.titleFamily, titlePointSize(grid, style.titleSize), painter),
                  style.titleColour);
-    // The symbol stays on one line: a value-0 Code 128 glyph is a space, and a break
-    // there would cut the symbol in two.
-    drawBoxText(painter, cell.barcode, content.glyphs,
-                scaledFont(content.fontFamily, grid.barcodePoints, painter), style.barcodeColour,
-                false);
+    drawBarcodeLine(painter, cell.barcode, content.glyphs, content.fontFamily, grid.barcodePoints,
+                    style.barcodeColour);
     if (content.hasCaption) {
         drawBoxText(painter, cell.caption, content.caption,
                     scaledFont(QString::fromLatin1(kCaptionFamily), grid.textBase, painter),

@@ -1,6 +1,7 @@
 #include "printing/printer_setup.h"
 
 #include "platform/print_quality.h"
+#include "printing/bar_renderer.h"
 #include "printing/print_job.h"
 
 #include <QPrintEngine>
@@ -45,9 +46,16 @@ void setQuality(QPrinter& printer, const PrintJobSettings& s) {
                                                                   : resolutions.front());
 }
 
+// A printer prints dots of its resolution when its pages go to a print queue, and is
+// vector output when it writes a PDF file. Only QPrinter reports itself as a printer.
+bool printsDots(const QPaintDevice* device) {
+    return static_cast<const QPrinter*>(device)->outputFormat() == QPrinter::NativeFormat;
+}
+
 } // namespace
 
 void preparePrinter(QPrinter& printer, const PrintJobSettings& s) {
+    setPrinterDotsTest(&printsDots);
     printer.setOutputFormat(QPrinter::NativeFormat);
     printer.setPrinterName(s.IMPRIMANTE);
     // Without any printer the pages are laid out for PDF output.

@@ -110,23 +110,24 @@ protected:
 } // namespace
 
 // The image follows the display size and the resolution, and the symbol grows with it:
-// points become dpi / 72 pixels.
+// points become dpi / 72 pixels, and every module is the font's module at that size rounded
+// to whole pixels, so the 95 modules from the first bar to the last are 95 equal modules.
 TEST_F(ImageExport, SizeResolutionAndSymbolScaleWithDpi) {
     const struct {
         int dpi;
         int width;
         int height;
-    } rows[] = {{50, 218, 67}, {96, 420, 130}, {300, 1312, 406}, {800, 3500, 1083}};
+    } rows[] = {
+        {50, 243, 67}, // 1.7-pixel modules become 2: the image grows to hold the quiet zone
+        {96, 420, 130},
+        {300, 1312, 406},
+        {800, 3500, 1083},
+    };
 
     ImageExportInput in = ean13();
-    in.dpi = 96;
-    const QImage reference = renderBarcodeImage(in);
-    const int referenceInk = inkWidth(reference, reference.height() / 3);
-    ASSERT_GT(referenceInk, 200);
-
     for (const auto& r : rows) {
         SCOPED_TRACE(r.dpi);
-        EXPECT_EQ(exportImageSize(kBarcodeDisplaySize, r.dpi), QSize(r.width, r.height));
+        EXPECT_EQ(exportImageSize(kBarcodeDisplaySize, r.dpi).height(), r.height);
         in.dpi = r.dpi;
         const QString file = path(QStringLiteral("size-%1.png").arg(r.dpi));
         const ImageExportResult result = exportBarcodeImage(in, file, QStringLiteral("png"));
@@ -136,10 +137,10 @@ TEST_F(ImageExport, SizeResolutionAndSymbolScaleWithDpi) {
         EXPECT_EQ(back.image.size(), QSize(r.width, r.height));
         EXPECT_EQ(recordedDpi(back.image), r.dpi);
         EXPECT_EQ(back.image.dotsPerMeterY(), back.image.dotsPerMeterX());
-        const double expectedInk = referenceInk * r.dpi / 96.0;
-        EXPECT_NEAR(inkWidth(back.image, back.image.height() / 3), expectedInk,
-                    2 + expectedInk * 0.01);
+        const int module = std::max(1, int(std::lround(0.035 * in.pointSize * r.dpi / 72.0)));
+        EXPECT_EQ(inkWidth(back.image, back.image.height() / 3), 95 * module);
     }
+    EXPECT_EQ(exportImageSize(kBarcodeDisplaySize, 50), QSize(218, 67));
 }
 
 // Every format records the resolution (except GIF, which has no field for it), keeps a

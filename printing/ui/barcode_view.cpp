@@ -1,0 +1,78 @@
+#include "printing/ui/barcode_view.h"
+
+#include "printing/bar_renderer.h"
+
+#include <QPainter>
+#include <QRegion>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace printing {
+
+BarcodeView::BarcodeView(QWidget* parent) : QTextEdit(parent) {}
+
+void BarcodeView::paintEvent(QPaintEvent* event) {
+    if (!paintBarcode())
+        QTextEdit::paintEvent(event);
+}
+
+bool BarcodeView::paintBarcode() {
+    const QTextDocument* doc = document();
+    const QTextBlock block = doc->firstBlock();
+    if (doc->blockCount() != 1 || block.text().isEmpty())
+        return false;
+    const QTextLayout* layout = block.layout();
+    const QTextBlock::iterator first = block.begin();
+    if (!layout || layout->lineCount() != 1 || first.atEnd())
+        return false;
+    // One fragment: the whole line in one font.
+    QTextBlock::iterator second = first;
+    if (!(++second).atEnd())
+        return false;
+    const QTextCharFormat format = first.fragment().charFormat();
+    const QFont font = format.font();
+    const std::shared_ptr<const BarcodeShape> shape = barcodeShape(font.family(), block.text());
+    if (!shape->isValid() || font.pointSizeF() <= 0)
+        return false;
+
+    // Where the document laid the line out (centred in the area), scrolled as the box is.
+    const QTextLine line = layout->lineAt(0);
+    const QPointF origin =
+        layout->position() - QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const double lineLeft = origin.x() + line.cursorToX(0);
+    BarcodePlacement place;
+    place.em = font.pointSizeF() * viewport()->logicalDpiY() / 72.0;
+    place.x = lineLeft + line.naturalTextWidth() / 2;
+    place.centred = true;
+    place.baseline = origin.y() + line.y() + line.ascent();
+
+    QPainter painter(viewport());
+    const QColor colour = format.hasProperty(QTextFormat::ForegroundBrush)
+                              ? format.foreground().color()
+                              : palette().color(QPalette::Text);
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return drawSnappedBarcode(painter, *shape, place, colour);
+
+    // The selected part shows as a text box shows a selection.
+    const double from = origin.x() + line.cursorToX(cursor.selectionStart());
+    const double to = origin.x() + line.cursorToX(cursor.selectionEnd());
+    const QRect selected =
+        QRectF(std::min(from, to), origin.y() + line.y(), std::abs(to - from), line.height())
+            .toAlignedRect();
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    painter.fillRect(selected, palette().brush(group, QPalette::Highlight));
+    painter.setClipRegion(QRegion(viewport()->rect()).subtracted(selected));
+    if (!drawSnappedBarcode(painter, *shape, place, colour))
+        return false;
+    painter.setClipRect(selected);
+    return drawSnappedBarcode(painter, *shape, place,
+                              palette().color(group, QPalette::HighlightedText));
+}
+
+} // namespace printing
