@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -126,6 +128,41 @@ TEST(CliSheet, PrintAndLayoutASheet) {
     const auto oneCode =
         runCli(kCli, {"layout", "--type", "ean13", "--pdf", "200123456789"}, dir.path());
     EXPECT_TRUE(oneCode.out.contains("\"labels_per_page\":16")) << oneCode.out.constData();
+}
+
+// A sheet of EAN rows keeps a caption line in its cells only while the main window's stored
+// symbology ("TYC") is EAN-128 or Code 128, as the window's print does; a Code 128 row keeps
+// it whatever the main window shows.
+TEST(CliSheet, MainWindowSymbologyDecidesTheCaptionLine) {
+    QTemporaryDir home;
+    const QString ean = home.filePath("ean.tab");
+    const QString mixed = home.filePath("mixed.tab");
+    QFile e(ean);
+    ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+    e.write("Type\r\nCode\r\nTitre\r\nCommentaire\r\nNombre\r\n\r\n\r\n\r\n\r\n"
+            "EAN 13\r\n590123412345\r\n\r\n\r\n3\r\n\r\n\r\n\r\n\r\n");
+    e.close();
+    QFile m(mixed);
+    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+    m.write("Type\r\nCode\r\nTitre\r\nCommentaire\r\nNombre\r\n\r\n\r\n\r\n\r\n"
+            "EAN 13\r\n590123412345\r\n\r\n\r\n3\r\n\r\n\r\n\r\n\r\n"
+            "CODE 128\r\nAB12\r\n\r\n\r\n1\r\n\r\n\r\n\r\n\r\n");
+    m.close();
+    auto vStep = [&](const QString& tab, const QByteArray& tyc) {
+        QFile conf(home.filePath("gxname.conf"));
+        EXPECT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("[nor]\nTYC=" + tyc + "\n");
+        conf.close();
+        const auto o = runCli(kCli, {"layout", "--sheet", tab, "--pdf"}, home.path());
+        EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+        return QJsonDocument::fromJson(o.out).object().value("v_step").toDouble();
+    };
+    const double plain = vStep(ean, "2");
+    EXPECT_GT(plain, 0);
+    EXPECT_EQ(vStep(ean, "1"), plain);
+    EXPECT_GT(vStep(ean, "4"), plain);
+    EXPECT_EQ(vStep(ean, "3"), vStep(ean, "4"));
+    EXPECT_EQ(vStep(mixed, "2"), vStep(ean, "4"));
 }
 
 TEST(CliSheet, PrintRefusals) {

@@ -83,8 +83,6 @@ TEST_F(TableauTest, AddARow) {
     EXPECT_EQ(counter(), "1 row(s)");
 
     clickCell(0, Column::Code);
-    qDebug() << "focus" << QApplication::focusWidget() << t.TYPECODECOURANT << t.PREMIERLANCEMENT
-             << QApplication::activeWindow();
     typeIntoFocus("1234567");
     sheet().setCell(0, Column::Type, QString("CODE 128"));
     click(t.AjouterLigne);

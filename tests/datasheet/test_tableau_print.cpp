@@ -3,6 +3,7 @@
 
 #include "app/main_window_fixture.h"
 
+#include "datasheet/sheet_file.h"
 #include "datasheet/ui/tableau.h"
 #include "support/cups_pdf.h"
 #include "support/processes.h"
@@ -15,6 +16,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QThread>
 
@@ -60,6 +62,18 @@ std::vector<std::set<std::string>> scannedCodes(const QString& pdf, const QStrin
             }
         }
         pages.push_back(codes);
+    }
+    return pages;
+}
+
+// The text of each page of `pdf`, as poppler reads it.
+QStringList pageTexts(const QString& pdf) {
+    QStringList pages;
+    for (int p = 1; p <= testing_support::pdfPages(pdf); ++p) {
+        QProcess text;
+        text.start("pdftotext", {"-f", QString::number(p), "-l", QString::number(p), pdf, "-"});
+        text.waitForFinished(30000);
+        pages << QString::fromUtf8(text.readAllStandardOutput());
     }
     return pages;
 }
@@ -115,6 +129,49 @@ TEST_F(TableauPrint, PreviewThenPrintFromIt) {
     EXPECT_EQ(first, (std::vector<std::set<std::string>>{{"5901234123457", "QM-42"}}));
     EXPECT_EQ(second, first);
     EXPECT_EQ(t.pRun.LIGNECOURANTE, 0);
+}
+
+// A run of several pages: printing from the preview draws exactly the pages the preview
+// showed, and quillmark-cli print --sheet, given the same rows in a file and the same
+// settings, lays out the same labels on the same pages.
+TEST_F(TableauPrint, PreviewPrintFromItAndCommandLineGiveTheSamePages) {
+    Tableau& t = open();
+    std::vector<Row> rows = {R("EAN 13", "5901234123457", "Jam", "Shelf 1", "5"),
+                             R("EAN 8", "9638507", "Tea", N, "0"),
+                             R("EAN 128", "10LOT2024A", "Batch", N, "2")};
+    for (const Row& r : codeRows(12))
+        rows.push_back(r);
+    t.sheet().replaceRows(rows);
+    const auto preview = pdfPrinter(dir.filePath("preview.pdf"));
+    const auto printed = pdfPrinter(dir.filePath("printed.pdf"));
+    dialogs.previewTarget = preview.get();
+    dialogs.previewPrintTarget = printed.get();
+    click(t.ButtonApercu);
+    ASSERT_EQ(dialogs.shown.back().kind, "preview");
+
+    // 5 + 2 + 12 labels at 14 a page (the Code 128 rows keep a caption line).
+    const auto shownPages =
+        testing_support::pdfPageImages(dir.filePath("preview.pdf"), dir.path(), 100);
+    const auto printedPages =
+        testing_support::pdfPageImages(dir.filePath("printed.pdf"), dir.path(), 100);
+    ASSERT_EQ(shownPages.size(), 2u);
+    ASSERT_EQ(printedPages.size(), shownPages.size());
+    for (size_t p = 0; p < shownPages.size(); ++p)
+        EXPECT_TRUE(printedPages[p] == shownPages[p]) << "page " << p + 1 << " differs";
+
+    const QString tab = dir.filePath("same.tab");
+    ASSERT_TRUE(datasheet::writeSheetFile(tab, rows));
+    const QString cliPdf = dir.filePath("cli.pdf");
+    const auto cli = testing_support::runCli(
+        QStringLiteral(QUILLMARK_CLI), {"print", "--sheet", tab, "--pdf", cliPdf}, dir.path());
+    ASSERT_EQ(cli.exitCode, 0) << cli.err.toStdString();
+    const auto shown = scannedCodes(dir.filePath("preview.pdf"), dir.path());
+    EXPECT_EQ(shown,
+              (std::vector<std::set<std::string>>{{"5901234123457", "10LOT2024A", "QM-0", "QM-1",
+                                                   "QM-2", "QM-3", "QM-4", "QM-5", "QM-6"},
+                                                  {"QM-7", "QM-8", "QM-9", "QM-10", "QM-11"}}));
+    EXPECT_EQ(scannedCodes(cliPdf, dir.path()), shown);
+    EXPECT_EQ(pageTexts(cliPdf), pageTexts(dir.filePath("preview.pdf")));
 }
 
 // A run of many pages shows its progress; cancelling stops it where it is, and the next
@@ -192,8 +249,11 @@ TEST_F(TableauPrint, ThroughCupsQueue) {
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
 
     dialogs.cancelProgressAt = 0;
-    t.sheet().replaceRows({R("EAN 13", "400638133393", "Through CUPS", N, "2"),
-                           R("CODE 128", "QM-CUPS-7", N, N, "1")});
+    std::vector<Row> rows = {R("EAN 13", "400638133393", "Through CUPS", N, "2"),
+                             R("CODE 128", "QM-CUPS-7", N, N, "1")};
+    for (const Row& r : codeRows(12))
+        rows.push_back(r);
+    t.sheet().replaceRows(rows);
     click(t.ButtonImprimer);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
     QString pdf;
@@ -210,7 +270,15 @@ TEST_F(TableauPrint, ThroughCupsQueue) {
     ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing";
     // Only the complete job came out.
     EXPECT_EQ(cupsSheets(window->IMPRIMANTE).size(), 1);
+    // 15 labels at 14 a page; the preview shows the same labels on the same pages.
     const auto pages = scannedCodes(pdf, dir.path());
-    EXPECT_EQ(pages, (std::vector<std::set<std::string>>{{"4006381333931", "QM-CUPS-7"}}));
+    EXPECT_EQ(pages, (std::vector<std::set<std::string>>{{"4006381333931", "QM-CUPS-7", "QM-0",
+                                                          "QM-1", "QM-2", "QM-3", "QM-4", "QM-5",
+                                                          "QM-6", "QM-7", "QM-8", "QM-9", "QM-10"},
+                                                         {"QM-11"}}));
     QFile::remove(pdf);
+    const auto preview = pdfPrinter(dir.filePath("preview.pdf"));
+    dialogs.previewTarget = preview.get();
+    click(t.ButtonApercu);
+    EXPECT_EQ(scannedCodes(dir.filePath("preview.pdf"), dir.path()), pages);
 }
