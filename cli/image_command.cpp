@@ -1,62 +1,219 @@
 // quillmark-cli image: the file the image export dialog writes for a code, with the user's
-// barcode colour.
+// barcode colour; with --sheet or --codes, one such file per code of a data sheet or a list.
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
 
+#include "datasheet/sheet_file.h"
+#include "datasheet/sheet_print.h"
 #include "platform/printers.h"
+#include "printing/image_batch.h"
 #include "printing/image_export.h"
 #include "settings/number_text.h"
 #include "settings/settings_record.h"
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace cli {
 
 namespace {
 
-int image(const QCommandLineParser& a, QTextStream& /*out*/, QTextStream& err) {
+// Format, resolution and colour of the images, as the single and the batch forms read them.
+struct ImageOptions {
+    QString format;
+    int dpi = 96;
+    QColor colour;
+    QString error;
+};
+
+ImageOptions imageOptions(const QCommandLineParser& a) {
+    ImageOptions o;
+    o.format = a.isSet(QStringLiteral("format"))
+                   ? a.value(QStringLiteral("format"))
+                   : settings::defaultText(settings::entries::kImageFormat);
+    if (!printing::isImageFormat(o.format)) {
+        o.error = QStringLiteral("--format must be png, jpg, bmp, gif or tiff");
+        return o;
+    }
+    const settings::StoreEntry& dpiRange = settings::entries::kImageDpi;
+    o.dpi = settings::defaultText(dpiRange).toInt();
+    if (a.isSet(QStringLiteral("dpi"))) {
+        bool ok = false;
+        o.dpi = a.value(QStringLiteral("dpi")).toInt(&ok);
+        if (!ok || o.dpi < dpiRange.lo || o.dpi > dpiRange.hi) {
+            o.error = QStringLiteral("--dpi must be a number from %1 to %2")
+                          .arg(dpiRange.lo)
+                          .arg(dpiRange.hi);
+            return o;
+        }
+    }
+    return o;
+}
+
+// The barcode colour of the record as the main window loads it at start-up. The printer
+// plays no part in an image, so the print system is not asked for its printers.
+QColor barcodeColour() {
+    SettingsStore store;
+    settings::SettingsRecord record;
+    settings::Init_Reglages(record, store, platform::Printers{});
+    return settings::colourFromText(record.COULEUR_CODE_BARRE);
+}
+
+// The file the export dialog writes for `code`; "" or why it could not be written.
+QString writeImage(symbology::Symbology s, const QString& code, const ImageOptions& o,
+                   const QString& path) {
+    const printing::ShownBarcode shown = printing::makeShownBarcode(s, code);
+    const printing::ImageExportResult written =
+        printing::exportBarcodeImage(printing::exportInput(shown, o.colour, o.dpi), path, o.format);
+    return written ? QString() : written.errorText;
+}
+
+// One code of a batch: where it comes from ("row 3", "line 3"), its symbology and code, or
+// why it cannot be made.
+struct BatchCode {
+    QString where;
+    symbology::Symbology symbology = symbology::Symbology::Ean13;
+    QString code;
+    QString refusal;
+};
+
+// The rows of a data sheet, each with its own type; an EAN code that carries its check
+// digit loses it, as when the sheet is printed.
+QString sheetCodes(const QString& file, std::vector<BatchCode>& codes) {
+    const datasheet::SheetReadResult read = datasheet::readSheetFile(file);
+    if (read.failure != datasheet::SheetReadFailure::None)
+        return read.message;
+    int number = 0;
+    for (const datasheet::Row& row : read.rows) {
+        BatchCode c;
+        c.where = QStringLiteral("row %1").arg(++number);
+        const QString type = row[datasheet::Column::Type].value_or(QString());
+        const std::optional<symbology::Symbology> s = symbology::fromSheetTag(type);
+        if (!s) {
+            c.refusal = QStringLiteral("the type \"%1\" is none of EAN 8, EAN 13, EAN 128 and "
+                                       "CODE 128")
+                            .arg(type);
+        } else if (!row[datasheet::Column::Code]) {
+            c.refusal = QStringLiteral("no code");
+        } else {
+            c.symbology = *s;
+            c.code = datasheet::preparedCode(type, *row[datasheet::Column::Code]);
+            c.refusal = refusalReason(c.symbology, c.code);
+        }
+        codes.push_back(std::move(c));
+    }
+    return {};
+}
+
+// One code per line of a text file (UTF-8), all of one symbology; empty lines are skipped.
+QString listedCodes(const QString& file, symbology::Symbology s, std::vector<BatchCode>& codes) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1: %2").arg(file, f.errorString());
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString code = lines[i];
+        if (code.endsWith(QLatin1Char('\r')))
+            code.chop(1);
+        if (code.isEmpty())
+            continue;
+        BatchCode c;
+        c.where = QStringLiteral("line %1").arg(i + 1);
+        c.symbology = s;
+        c.code = code;
+        c.refusal = refusalReason(s, code);
+        codes.push_back(std::move(c));
+    }
+    return {};
+}
+
+int batch(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
+    const bool fromSheet = a.isSet(QStringLiteral("sheet"));
+    if (fromSheet && a.isSet(QStringLiteral("codes")))
+        return fail(err, "image", QStringLiteral("--sheet and --codes cannot be combined"));
+    if (!a.positionalArguments().isEmpty())
+        return fail(err, "image",
+                    QStringLiteral("the codes come from the file: give no code on the line"));
+    const QString folder = a.value(QStringLiteral("o"));
+    if (!a.isSet(QStringLiteral("o")) || folder.isEmpty())
+        return fail(err, "image", QStringLiteral("give the folder of the images with -o DIR"));
+    std::optional<symbology::Symbology> type;
+    if (fromSheet) {
+        if (a.isSet(QStringLiteral("type")))
+            return fail(err, "image",
+                        QStringLiteral("--type goes with --codes: a sheet's rows have their "
+                                       "own types"));
+    } else {
+        type = symbology::fromName(a.value(QStringLiteral("type")));
+        if (!type)
+            return fail(err, "image",
+                        QStringLiteral("--type must be ean13, ean8, ean128 or code128"));
+    }
+    ImageOptions o = imageOptions(a);
+    if (!o.error.isEmpty())
+        return fail(err, "image", o.error);
+
+    std::vector<BatchCode> codes;
+    const QString unread = fromSheet ? sheetCodes(a.value(QStringLiteral("sheet")), codes)
+                                     : listedCodes(a.value(QStringLiteral("codes")), *type, codes);
+    if (!unread.isEmpty())
+        return fail(err, "image", unread);
+    if (!QDir().mkpath(folder))
+        return fail(err, "image", QStringLiteral("%1: the folder cannot be made").arg(folder));
+
+    o.colour = barcodeColour();
+    const QDir dir(QFileInfo(folder).absoluteFilePath());
+    printing::ImageNames names;
+    int written = 0, refused = 0;
+    for (const BatchCode& c : codes) {
+        if (!c.refusal.isEmpty()) {
+            ++refused;
+            fail(err, "image", QStringLiteral("%1: %2").arg(c.where, c.refusal));
+            continue;
+        }
+        const QString name = names.next(c.code) + QLatin1Char('.') + o.format;
+        const QString failure = writeImage(c.symbology, c.code, o, dir.filePath(name));
+        if (!failure.isEmpty()) {
+            out << written << " images written into " << folder << "\n";
+            return fail(err, "image",
+                        QStringLiteral("%1: %2: %3").arg(c.where, dir.filePath(name), failure));
+        }
+        ++written;
+    }
+    out << written << " images written into " << folder;
+    if (refused)
+        out << ", " << refused << (refused == 1 ? " code" : " codes") << " refused";
+    out << "\n";
+    return refused ? 1 : 0;
+}
+
+int image(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
+    if (a.isSet(QStringLiteral("sheet")) || a.isSet(QStringLiteral("codes")))
+        return batch(a, out, err);
     const TypedCode t = typedCode(a);
     if (!t.error.isEmpty())
         return fail(err, "image", t.error);
     if (!a.isSet(QStringLiteral("o")) || a.value(QStringLiteral("o")).isEmpty())
         return fail(err, "image", QStringLiteral("give the image file with -o FILE"));
-    const QString format = a.isSet(QStringLiteral("format"))
-                               ? a.value(QStringLiteral("format"))
-                               : settings::defaultText(settings::entries::kImageFormat);
-    if (!printing::isImageFormat(format))
-        return fail(err, "image", QStringLiteral("--format must be png, jpg, bmp, gif or tiff"));
-    const settings::StoreEntry& dpiRange = settings::entries::kImageDpi;
-    int dpi = settings::defaultText(dpiRange).toInt();
-    if (a.isSet(QStringLiteral("dpi"))) {
-        bool ok = false;
-        dpi = a.value(QStringLiteral("dpi")).toInt(&ok);
-        if (!ok || dpi < dpiRange.lo || dpi > dpiRange.hi)
-            return fail(err, "image",
-                        QStringLiteral("--dpi must be a number from %1 to %2")
-                            .arg(dpiRange.lo)
-                            .arg(dpiRange.hi));
-    }
+    ImageOptions o = imageOptions(a);
+    if (!o.error.isEmpty())
+        return fail(err, "image", o.error);
     const QString reason = refusalReason(t.symbology, t.code);
     if (!reason.isEmpty())
         return fail(err, "image", reason);
 
-    // The record as the main window loads it at start-up. The printer plays no part in an
-    // image, so the print system is not asked for its printers.
-    SettingsStore store;
-    settings::SettingsRecord record;
-    settings::Init_Reglages(record, store, platform::Printers{});
-
-    const printing::ShownBarcode shown = printing::makeShownBarcode(t.symbology, t.code);
-    const QColor colour = settings::colourFromText(record.COULEUR_CODE_BARRE);
+    o.colour = barcodeColour();
     const QString path = QFileInfo(a.value(QStringLiteral("o"))).absoluteFilePath();
-    const printing::ImageExportResult written =
-        printing::exportBarcodeImage(printing::exportInput(shown, colour, dpi), path, format);
-    if (!written)
+    const QString failure = writeImage(t.symbology, t.code, o, path);
+    if (!failure.isEmpty())
         return fail(err, "image",
-                    QStringLiteral("%1: %2").arg(a.value(QStringLiteral("o")), written.errorText));
+                    QStringLiteral("%1: %2").arg(a.value(QStringLiteral("o")), failure));
     return 0;
 }
 
@@ -65,11 +222,21 @@ int image(const QCommandLineParser& a, QTextStream& /*out*/, QTextStream& err) {
 Command imageCommand() {
     return {"image",
             {valueOption("type", "TYPE"), valueOption("o", "FILE"), valueOption("format", "FORMAT"),
-             valueOption("dpi", "N")},
+             valueOption("dpi", "N"), valueOption("sheet", "FILE"), valueOption("codes", "FILE")},
             "  image --type TYPE -o FILE [--format FORMAT] [--dpi N] CODE\n"
             "      Writes the image of CODE that the main window's image export writes, in the\n"
             "      barcode colour of the settings. FORMAT is png (the default), jpg, bmp, gif or\n"
-            "      tiff; N is the resolution in dots per inch, 50 to 800 (96 by default).\n",
+            "      tiff; N is the resolution in dots per inch, 50 to 800 (96 by default).\n"
+            "  image --sheet FILE.tab -o DIR [--format FORMAT] [--dpi N]\n"
+            "  image --codes FILE --type TYPE -o DIR [--format FORMAT] [--dpi N]\n"
+            "      Writes the same image for every row of a data sheet (in the row's type) or\n"
+            "      every line of a text file (one code per line, empty lines skipped) into the\n"
+            "      folder DIR, made if missing. Each image is named after its code (\"/\" and\n"
+            "      control characters become \"_\"), with \" (2)\", \" (3)\"... added when codes\n"
+            "      would give the same name; an existing file of that name is replaced. A sheet's\n"
+            "      EAN code that carries its check digit loses it, as when the sheet is printed.\n"
+            "      Codes the symbology refuses are reported with their row or line number and\n"
+            "      skipped; the exit status is 1 when any was.\n",
             image};
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
@@ -27,8 +28,22 @@ protected:
                                        home.path());
     }
 
+    QByteArray contents(const QString& file) const {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     QTemporaryDir home;
 };
+
+// A data sheet file: the header record, then nine lines per row (type, code, title,
+// comment, count and four empty lines).
+QByteArray sheetFile(const std::vector<std::pair<QString, QString>>& rows) {
+    QByteArray bytes = "Type\r\nCode\r\nTitre\r\nCommentaire\r\nNombre\r\n\r\n\r\n\r\n\r\n";
+    for (const auto& [type, code] : rows)
+        bytes += (type + "\r\n" + code + "\r\nTitle\r\n\r\n1\r\n\r\n\r\n\r\n\r\n").toUtf8();
+    return bytes;
+}
 
 } // namespace
 
@@ -43,7 +58,8 @@ TEST_F(CliImage, FormatsAndResolutions) {
         int dpi; // 0: the format records none
     } rows[] = {
         {{}, "a.png", "png", {420, 130}, 96},
-        {{"--format", "jpg", "--dpi", "50"}, "b.jpg", "jpeg", {218, 67}, 50},
+        // 1.7-pixel modules become 2: the image grows from 218 to hold the symbol.
+        {{"--format", "jpg", "--dpi", "50"}, "b.jpg", "jpeg", {243, 67}, 50},
         {{"--format", "bmp", "--dpi", "800"}, "c.bmp", "bmp", {3500, 1083}, 800},
         {{"--format", "gif", "--dpi", "300"}, "d.gif", "gif", {1312, 406}, 0},
         {{"--format", "tiff", "--dpi", "300"}, "e.tiff", "tiff", {1312, 406}, 300},
@@ -135,5 +151,120 @@ TEST_F(CliImage, FullDiskKeepsTheOldImage) {
         EXPECT_TRUE(o.err.contains("No space left on device")) << o.err.toStdString();
         EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();
         EXPECT_EQ(disk.unchanged("label.img", old), "");
+    }
+}
+
+// --sheet writes one image per row in the row's type, named after its code, each the very
+// file the single command writes; refused rows are reported by number and skipped.
+TEST_F(CliImage, SheetWritesOneImagePerRow) {
+    testing_support::ensureBarcodeFonts();
+    const std::vector<std::pair<QString, QString>> rows = {
+        {"EAN 13", "590123412345"},      // 1
+        {"EAN 13", "4006381333931"},     // 2: the typed check digit is dropped
+        {"EAN 8", "9638507"},            // 3
+        {"CODE 128", "BIN/7"},           // 4: "/" would name a folder
+        {"EAN 128", "0109501101020917"}, // 5
+        {"EAN 13", "590123412345"},      // 6: the same name again
+        {"QR", "hello"},                 // 7: refused, not a type
+        {"EAN 13", "5901234abc"},        // 8: refused by the encoder
+        {"CODE 128", "Quill"},           // 9
+    };
+    QFile sheet(home.filePath("shelf.tab"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write(sheetFile(rows));
+    sheet.close();
+
+    const QString dir = home.filePath("images/new");
+    const CliOutcome o = run({"--sheet", sheet.fileName(), "-o", dir, "--dpi", "150"});
+    EXPECT_EQ(o.exitCode, 1);
+    const QStringList errors = o.err.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(errors.size(), 2) << o.err.toStdString();
+    EXPECT_TRUE(errors[0].startsWith("image: row 7: ")) << errors[0].toStdString();
+    EXPECT_EQ(errors[1],
+              "image: row 8: EAN 13 needs exactly 12 digits (the check digit is calculated)");
+    EXPECT_TRUE(o.out.startsWith("7 images written")) << o.out.toStdString();
+
+    const struct {
+        const char* file;
+        const char* type;
+        const char* code;
+        std::string decoded;
+    } images[] = {
+        {"590123412345.png", "ean13", "590123412345", "5901234123457"},
+        {"400638133393.png", "ean13", "400638133393", "4006381333931"},
+        {"9638507.png", "ean8", "9638507", "96385074"},
+        {"BIN_7.png", "code128", "BIN/7", "BIN/7"},
+        {"0109501101020917.png", "ean128", "0109501101020917", "0109501101020917"},
+        {"590123412345 (2).png", "ean13", "590123412345", "5901234123457"},
+        {"Quill.png", "code128", "Quill", "Quill"},
+    };
+    QStringList expected;
+    for (const auto& i : images)
+        expected << i.file;
+    expected.sort();
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name), expected);
+    for (const auto& i : images) {
+        SCOPED_TRACE(i.file);
+        const QString single = home.filePath("single.png");
+        ASSERT_EQ(run({"--type", i.type, "--dpi", "150", "-o", single, i.code}).exitCode, 0);
+        const QByteArray batch = contents(dir + "/" + i.file);
+        EXPECT_FALSE(batch.isEmpty());
+        EXPECT_TRUE(batch == contents(single)); // byte for byte
+        const testing_support::Decoded d = testing_support::decode(QImage::fromData(batch));
+        EXPECT_TRUE(d.ok);
+        EXPECT_EQ(d.text, i.decoded);
+    }
+}
+
+// --codes: one code per line in the symbology of --type; empty lines are skipped, names
+// that differ only in letter case get a number, and a clean run exits with 0.
+TEST_F(CliImage, CodesWritesOneImagePerLine) {
+    QFile list(home.filePath("codes.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("abc\r\n\nABC\nshelf 12\n");
+    list.close();
+    const QString dir = home.filePath("out");
+    const CliOutcome o =
+        run({"--codes", list.fileName(), "--type", "code128", "--format", "bmp", "-o", dir});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.err.isEmpty()) << o.err.toStdString();
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name),
+              (QStringList{"ABC (2).bmp", "abc.bmp", "shelf 12.bmp"}));
+
+    // A refused line is reported with its number; the others are still written.
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("590123412345\n12\n");
+    list.close();
+    const CliOutcome refused = run({"--codes", list.fileName(), "--type", "ean13", "-o", dir});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "image: line 2: EAN 13 needs exactly 12 digits (the check digit is calculated)\n");
+    EXPECT_TRUE(QFile::exists(dir + "/590123412345.png"));
+}
+
+// The batch forms refuse what does not fit together, before writing anything.
+TEST_F(CliImage, BatchRefusals) {
+    QFile list(home.filePath("codes.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("590123412345\n");
+    list.close();
+    const QString dir = home.filePath("never");
+    const QStringList rows[] = {
+        {"--codes", list.fileName(), "--sheet", list.fileName(), "-o", dir},
+        {"--codes", list.fileName(), "-o", dir},                    // no --type
+        {"--sheet", list.fileName(), "--type", "ean13", "-o", dir}, // a sheet has its types
+        {"--codes", list.fileName(), "--type", "ean13"},            // no folder
+        {"--codes", list.fileName(), "--type", "ean13", "-o", dir, "590123412345"},
+        {"--codes", home.filePath("missing.txt"), "--type", "ean13", "-o", dir},
+        {"--sheet", home.filePath("missing.tab"), "-o", dir},
+        {"--codes", list.fileName(), "--type", "ean13", "--dpi", "900", "-o", dir},
+    };
+    for (const QStringList& args : rows) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const CliOutcome o = run(args);
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_TRUE(o.err.startsWith("image: ")) << o.err.toStdString();
+        EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir));
     }
 }
