@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImageWriter>
+#include <QList>
 #include <QPainter>
 
 #include <algorithm>
@@ -154,6 +156,80 @@ QImage renderBarcodeImage(const ImageExportInput& in) {
     return image;
 }
 
+QImage smallestExactImage(const QImage& image, const QString& format) {
+    if (image.isNull() || image.format() != QImage::Format_RGB32 ||
+        format == QLatin1String("gif")) // the GIF writer makes its own palette
+        return image;
+    // The colours, up to one more than a palette holds.
+    QList<QRgb> colours;
+    QHash<QRgb, int> index;
+    bool grey = true;
+    const int w = image.width(), h = image.height();
+    QRgb last = 0;
+    bool any = false;
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = row[x] | 0xff000000u;
+            if (any && c == last)
+                continue;
+            any = true;
+            last = c;
+            grey = grey && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
+            if (colours.size() <= 256 && !index.contains(c)) {
+                index.insert(c, int(colours.size()));
+                colours.append(c);
+            }
+        }
+        if (colours.size() > 256 && !grey)
+            return image;
+    }
+    // JPEG has no palettes; a grey image is stored as grey there too.
+    const bool palettes = format != QLatin1String("jpg");
+    QImage out;
+    if (palettes && colours.size() <= 2) {
+        out = QImage(image.size(), QImage::Format_Mono);
+        if (out.isNull())
+            return image;
+        out.setColorTable(colours);
+        for (int y = 0; y < h; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            uchar* bits = out.scanLine(y);
+            std::fill(bits, bits + out.bytesPerLine(), uchar(0));
+            for (int x = 0; x < w; ++x) {
+                if (index.value(row[x] | 0xff000000u))
+                    bits[x >> 3] |= uchar(0x80 >> (x & 7));
+            }
+        }
+    } else if (grey && format != QLatin1String("bmp")) {
+        out = QImage(image.size(), QImage::Format_Grayscale8);
+        if (out.isNull())
+            return image;
+        for (int y = 0; y < h; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            uchar* bits = out.scanLine(y);
+            for (int x = 0; x < w; ++x)
+                bits[x] = uchar(qRed(row[x]));
+        }
+    } else if (palettes && colours.size() <= 256) {
+        out = QImage(image.size(), QImage::Format_Indexed8);
+        if (out.isNull())
+            return image;
+        out.setColorTable(colours);
+        for (int y = 0; y < h; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            uchar* bits = out.scanLine(y);
+            for (int x = 0; x < w; ++x)
+                bits[x] = uchar(index.value(row[x] | 0xff000000u));
+        }
+    } else {
+        return image;
+    }
+    out.setDotsPerMeterX(image.dotsPerMeterX());
+    out.setDotsPerMeterY(image.dotsPerMeterY());
+    return out;
+}
+
 ImageExportResult writeImage(const QImage& image, const QString& path, const QString& format) {
     if (!isImageFormat(format))
         return {false, tr("Unknown image format \"%1\".").arg(format)};
@@ -172,7 +248,7 @@ ImageExportResult writeImage(const QImage& image, const QString& path, const QSt
         QBuffer buffer(&encoded);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, format.toLatin1());
-        if (!writer.write(image))
+        if (!writer.write(smallestExactImage(image, format)))
             return {false, writer.errorString()};
     }
 

@@ -54,6 +54,12 @@ QSize renderedImageSize(const ImageExportInput& in);
 // empty.
 QImage renderBarcodeImage(const ImageExportInput& in);
 
+// `image` (32-bit) in the smallest pixel format that `format` can store and that holds every
+// pixel exactly: 1 bit with a two-colour palette, 8-bit grey, or an 8-bit palette; the image
+// itself when none does. JPEG keeps grey as grey and colour as colour; GIF makes its own
+// palette. The resolution stays.
+QImage smallestExactImage(const QImage& image, const QString& format);
+
 struct ImageExportResult {
     bool ok = false;
     QString errorText; // the failure's own message when !ok

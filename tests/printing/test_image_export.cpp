@@ -199,6 +199,50 @@ TEST_F(ImageExport, EveryFormatReadsBackWhiteOpaqueAndDecodable) {
     }
 }
 
+// Each file holds its pixels in the smallest format that keeps them exactly: a black
+// Code 128 in 1 bit, a black EAN (anti-aliased figures) in 8-bit grey, a coloured EAN in an
+// 8-bit palette; read back, every pixel is what was drawn. JPEG stores grey as grey.
+TEST_F(ImageExport, FilesUseTheSmallestExactPixelFormat) {
+    ImageExportInput black128 = code128(QStringLiteral("Quill"), 72);
+    ImageExportInput blueEan = ean13();
+    blueEan.color = QColor(0, 0, 139);
+    const struct {
+        const char* what;
+        ImageExportInput in;
+        QImage::Format png; // as Qt reads the PNG back
+        int pngBitDepth;
+    } rows[] = {
+        {"Code 128 in black", black128, QImage::Format_Mono, 1},
+        {"EAN-13 in black", ean13(), QImage::Format_Grayscale8, 8},
+        {"EAN-13 in dark blue", blueEan, QImage::Format_Indexed8, 8},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ImageExportInput in = r.in;
+        in.dpi = 300;
+        const QImage drawn = renderBarcodeImage(in).convertToFormat(QImage::Format_RGB32);
+        for (const char* format : {"png", "bmp", "tiff", "gif"}) {
+            SCOPED_TRACE(format);
+            const QString file = path(QStringLiteral("exact.") + QLatin1String(format));
+            ASSERT_TRUE(exportBarcodeImage(in, file, QLatin1String(format)));
+            const ReadBack back = readBack(file);
+            ASSERT_FALSE(back.image.isNull()) << back.error.toStdString();
+            EXPECT_TRUE(back.image.convertToFormat(QImage::Format_RGB32) == drawn);
+            if (QLatin1String(format) == QLatin1String("png")) {
+                EXPECT_EQ(back.image.format(), r.png);
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(int(f.read(25).at(24)), r.pngBitDepth); // IHDR bit depth
+            }
+        }
+    }
+    ImageExportInput grey = ean13();
+    grey.dpi = 150;
+    const QString jpg = path(QStringLiteral("grey.jpg"));
+    ASSERT_TRUE(exportBarcodeImage(grey, jpg, QStringLiteral("jpg")));
+    EXPECT_EQ(readBack(jpg).image.format(), QImage::Format_Grayscale8);
+}
+
 // The exported PNG at 300 dpi, at the sizes the main window shows, scans as the code typed.
 TEST_F(ImageExport, PngAt300DpiDecodes) {
     const struct {
