@@ -33,8 +33,9 @@ void showHelp(QWidget* owner, const QString& topic, const QString& appFolder) {
     HelpWindow* window = HelpWindow::of(owner);
     if (!window) {
         // Each user's copy of the guide and its search index live in the user's cache.
-        const QString work = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                             QStringLiteral("/help");
+        const QString work =
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+            QStringLiteral("/quillmark/help");
         window = new HelpWindow(
             owner, appFolder + QLatin1Char('/') + QLatin1String(kCollectionFile), work);
     }

@@ -215,7 +215,8 @@ TEST_F(HelpWindowTest, ShowHelpOpensOneWindowPerOwnerAndReturnsAtOnce) {
     EXPECT_EQ(w->currentTopic(), "html/Contents.htm");
     EXPECT_EQ(owner.findChildren<help::HelpWindow*>().size(), 1);
     // The user's copy of the guide sits in the cache folder.
-    EXPECT_TRUE(QFile::exists(work.filePath("cache")));
+    EXPECT_TRUE(QFile::exists(work.filePath("cache/quillmark/help/QuillmarkHelp.qhc")));
+    EXPECT_TRUE(QFile::exists(work.filePath("cache/quillmark/help/QuillmarkHelp.qch")));
 }
 
 // The user types words into the Search tab and presses Enter; the pages holding them are
