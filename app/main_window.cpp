@@ -68,6 +68,7 @@ Form1::Form1(SettingsStore& store, platform::Dialogs& dialogs, platform::Shell& 
     connectUpdate();
     connectDataSheet();
     connectImport();
+    connectOpen();
 
     resize(kClientWidth, kClientHeight);
     load();

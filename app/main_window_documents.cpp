@@ -33,6 +33,11 @@ void Form1::OpenToolStripMenuItem_Click() {
     const QString path = m_dialogs.openFile(this, QStringLiteral("Open ......"), folder, kFilter);
     if (path.isEmpty())
         return;
+    openDocument(path);
+}
+
+// The file's name shows in the status bar and its folder is remembered before it is read.
+void Form1::openDocument(const QString& path) {
     const QFileInfo info(path);
     ToolStripStatusLabel1->setText(info.fileName());
     settings::write(m_store, settings::entries::kDocumentFolder, info.absolutePath());

@@ -30,11 +30,15 @@ void Form1::connectSettings() {
 }
 
 void Form1::openSettings(int tab) {
+    settingsDialog().open(tab);
+}
+
+Reglages& Form1::settingsDialog() {
     // One dialog for the whole run, so its controls keep their state between showings.
     if (!m_reglages)
         m_reglages = new Reglages(*this, m_store, m_dialogs, *this, platform::installedPrinters,
                                   m_appFolder, this);
-    m_reglages->open(tab);
+    return *m_reglages;
 }
 
 // A line showing its placeholder holds no title or comment of the user's.

@@ -426,6 +426,10 @@ void Tableau::Ouvrir_Click() {
                                             QStringLiteral("DataSheet (*.tab)"));
     if (path.isEmpty())
         return;
+    openChosenFile(path);
+}
+
+void Tableau::openChosenFile(const QString& path) {
     settings::write(m_store, kSheetFolder, QFileInfo(path).absolutePath());
     OpenFileChrono(path);
 }

@@ -88,6 +88,8 @@ public:
 
     // --- Commands ---
     void Ouvrir_Click();
+    // What Open does with the chosen file: remembers its folder, then loads it.
+    void openChosenFile(const QString& path);
     // Loads a data sheet file, replacing every row.
     void OpenFileChrono(const QString& path);
     void Enregistrer_Click();

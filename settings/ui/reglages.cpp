@@ -220,9 +220,11 @@ void Reglages::pairSlider(QSlider* slider, QSpinBox* spinner, const ControlRange
     connect(spinner, &QSpinBox::valueChanged, slider, &QSlider::setValue);
 }
 
-void Reglages::open(int tab) {
+void Reglages::open(int tab, const QString& backupFile) {
     TabControl1->setCurrentIndex(tab);
     loadStep();
+    if (!backupFile.isEmpty())
+        restoreBackupFile(backupFile);
     m_dialogs.exec(*this);
 }
 
@@ -436,6 +438,10 @@ void Reglages::OpenOptions_Click() {
                                             QStringLiteral("backup file (*.sav)"));
     if (path.isEmpty())
         return;
+    restoreBackupFile(path);
+}
+
+void Reglages::restoreBackupFile(const QString& path) {
     QByteArray bytes;
     if (const BackupOutcome read = readBackupFile(path, bytes); !read) {
         message(read.message);

@@ -43,8 +43,9 @@ public:
     ~Reglages() override;
 
     // Selects the tab, runs the load step and shows the dialog modally; returns when it has
-    // closed and its state has been applied.
-    void open(int tab);
+    // closed and its state has been applied. A `backupFile` is restored into the controls
+    // before the dialog shows, as "Open Options" restores a chosen file.
+    void open(int tab, const QString& backupFile = QString());
 
     // True while the load step or a backup restore sets the controls: switching the unit
     // then converts nothing.
@@ -70,6 +71,9 @@ public:
     void ButtonAide_Click();
     void SaveOptions_Click();
     void OpenOptions_Click();
+    // What "Open Options" does with the chosen file: restores it into the controls, or says
+    // why it cannot.
+    void restoreBackupFile(const QString& path);
     void ButtonPoliceTitre_Click();
     void ButtonPoliceCommentaire_Click();
 
