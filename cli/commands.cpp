@@ -5,10 +5,6 @@
 
 namespace cli {
 
-namespace {
-
-// `text` on one line: line breaks and other control characters from the arguments are
-// written as escapes, so a reason can neither break its line nor steer the terminal.
 QString oneLine(const QString& text) {
     QString line;
     line.reserve(text.size());
@@ -35,23 +31,6 @@ QString oneLine(const QString& text) {
     return line;
 }
 
-} // namespace
-
-const QList<Command>& commands() {
-    static const QList<Command> table = {
-        encodeCommand(),
-        printCommand(),
-        layoutCommand(),
-        imageCommand(),
-        importCommand(),
-        seriesCommand(),
-        sheetCommand(),
-        updateCommand(),
-        settingsCommand(),
-    };
-    return table;
-}
-
 QCommandLineOption valueOption(const char* name, const char* valueName) {
     return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(valueName));
 }
@@ -60,48 +39,12 @@ QCommandLineOption flagOption(const char* name) {
     return QCommandLineOption(QString::fromLatin1(name));
 }
 
-QString usage() {
-    QString text = QStringLiteral(
-        "Usage: quillmark-cli COMMAND [OPTIONS]\n"
-        "\n"
-        "TYPE is one of ean13, ean8, ean128, code128. EAN codes are typed without their check\n"
-        "digit: 12 digits for EAN-13, 7 for EAN-8. Commands that lay out labels use the\n"
-        "current user's Quillmark settings.\n"
-        "\n"
-        "Commands:\n");
-    for (const Command& c : commands())
-        text += QString::fromUtf8(c.help) + QLatin1Char('\n');
-    text += QStringLiteral(
-        "  help, --help, -h\n"
-        "      Prints this text.\n"
-        "\n"
-        "A refused code or a wrong argument prints a one-line reason on standard error and\n"
-        "exits with status 1.\n");
-    return text;
-}
-
-int run(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.isEmpty()) {
-        err << usage();
-        return 1;
-    }
-    const QString name = args.first();
-    if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
-        name == QLatin1String("help")) {
-        out << usage();
-        return 0;
-    }
-    for (const Command& c : commands()) {
-        if (name != QLatin1String(c.name))
-            continue;
-        QCommandLineParser parser;
-        const QString wrong = parseArguments(parser, c, args.mid(1));
-        if (!wrong.isEmpty())
-            return fail(err, c.name, wrong);
-        return c.run(parser, out, err);
-    }
-    err << "unknown command: " << oneLine(name) << " (see quillmark-cli --help)\n";
-    return 1;
+int runCommand(const Command& c, const QStringList& args, QTextStream& out, QTextStream& err) {
+    QCommandLineParser parser;
+    const QString wrong = parseArguments(parser, c, args);
+    if (!wrong.isEmpty())
+        return fail(err, c.name, wrong);
+    return c.run(parser, out, err);
 }
 
 int fail(QTextStream& err, const char* command, const QString& reason) {

@@ -45,6 +45,13 @@ QCommandLineOption flagOption(const char* name);
 // Runs the command that `args` names.
 int run(const QStringList& args, QTextStream& out, QTextStream& err);
 
+// Runs `command` with its arguments `args` (without its name).
+int runCommand(const Command& command, const QStringList& args, QTextStream& out, QTextStream& err);
+
+// `text` on one line: line breaks and other control characters from the arguments are
+// written as escapes, so a reason can neither break its line nor steer the terminal.
+QString oneLine(const QString& text);
+
 QString usage();
 
 // Why a symbology refuses `code`, or "" when it encodes it.

@@ -1,0 +1,55 @@
+// The table of every command, and the dispatcher over it.
+
+#include "cli/commands.h"
+
+namespace cli {
+
+const QList<Command>& commands() {
+    static const QList<Command> table = {
+        encodeCommand(), printCommand(), layoutCommand(), imageCommand(),    importCommand(),
+        seriesCommand(), sheetCommand(), updateCommand(), settingsCommand(),
+    };
+    return table;
+}
+
+QString usage() {
+    QString text = QStringLiteral(
+        "Usage: quillmark-cli COMMAND [OPTIONS]\n"
+        "\n"
+        "TYPE is one of ean13, ean8, ean128, code128. EAN codes are typed without their check\n"
+        "digit: 12 digits for EAN-13, 7 for EAN-8. Commands that lay out labels use the\n"
+        "current user's Quillmark settings.\n"
+        "\n"
+        "Commands:\n");
+    for (const Command& c : commands())
+        text += QString::fromUtf8(c.help) + QLatin1Char('\n');
+    text += QStringLiteral(
+        "  help, --help, -h\n"
+        "      Prints this text.\n"
+        "\n"
+        "A refused code or a wrong argument prints a one-line reason on standard error and\n"
+        "exits with status 1.\n");
+    return text;
+}
+
+int run(const QStringList& args, QTextStream& out, QTextStream& err) {
+    if (args.isEmpty()) {
+        err << usage();
+        return 1;
+    }
+    const QString name = args.first();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
+        name == QLatin1String("help")) {
+        out << usage();
+        return 0;
+    }
+    for (const Command& c : commands()) {
+        if (name != QLatin1String(c.name))
+            continue;
+        return runCommand(c, args.mid(1), out, err);
+    }
+    err << "unknown command: " << oneLine(name) << " (see quillmark-cli --help)\n";
+    return 1;
+}
+
+} // namespace cli

@@ -1,0 +1,61 @@
+// quillmark-cli as people call it: the commands that make images and glyph strings run
+// here, in a program that loads no printer support, print system, network or spreadsheet
+// readers, so that one image costs little more than the process itself; every other
+// command (and --help) is handed to the program that has them all, with the same arguments.
+
+#include "cli/commands.h"
+#include "cli/program.h"
+
+#include <QByteArray>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// The commands this program runs itself.
+int runLight(const QStringList& args, QTextStream& out, QTextStream& err) {
+    for (const cli::Command& c : {cli::encodeCommand(), cli::imageCommand()}) {
+        if (args.first() == QLatin1String(c.name))
+            return cli::runCommand(c, args.mid(1), out, err);
+    }
+    return 1; // not reached: main hands every other command on
+}
+
+// The folder of this program's own file.
+std::string ownFolder() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return ".";
+    path[n] = '\0';
+    std::string folder(path);
+    const std::size_t slash = folder.rfind('/');
+    return slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc > 1 && (!std::strcmp(argv[1], "encode") || !std::strcmp(argv[1], "image")))
+        return cli::runProgram(argc, argv, &runLight);
+
+    // Beside this program in a build tree, in the private folder of programs once installed.
+    const std::string folder = ownFolder();
+    for (const std::string& full :
+         {folder + "/quillmark-cli-full",
+          folder + "/" QUILLMARK_LIBEXEC_FROM_BIN "/quillmark-cli-full"}) {
+        if (access(full.c_str(), X_OK) == 0) {
+            execv(full.c_str(), argv);
+            std::fprintf(stderr, "quillmark-cli: %s: %s\n", full.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "quillmark-cli: quillmark-cli-full is missing beside %s\n",
+                 folder.c_str());
+    return 1;
+}
