@@ -1,6 +1,7 @@
 #!/bin/sh
-# quillmark-cli image at 800 dpi: milliseconds per call, process start included, next to
-# one zint call writing a PNG of the same EAN-13 code when the zint command is installed.
+# quillmark-cli image at 800 dpi and 96 dpi: milliseconds per call, process start included,
+# next to one zint call writing a PNG of the same EAN-13 code when the zint command is
+# installed; then 1,000 EAN-13 images in one batch (image --codes) next to zint --batch.
 # Prints its figures; never a test.
 #
 #   bench/bench_image.sh [BUILD_DIR] [RUNS]     (defaults: build, 20)
@@ -53,4 +54,22 @@ if command -v zint >/dev/null 2>&1; then
     printf '  zint -b 13 -d %s -o x.png         %6s ms  (%s bytes)\n' "$code" "$ms" "$bytes"
 else
     echo "  zint: not installed (Debian package zint)"
+fi
+
+# A batch of 1,000 EAN-13 codes at 96 dpi: seconds of wall and processor time for the whole
+# run, ours and zint's.
+awk 'BEGIN { srand(7); for (i = 0; i < 1000; i++) { s = ""; for (j = 0; j < 12; j++) s = s int(rand() * 10); print s } }' \
+    >"$work/codes.txt"
+batch_times() {
+    # wall and user + system seconds of the command given
+    /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" >/dev/null 2>&1
+    awk '{ printf "%.2f s wall, %.2f s cpu", $1, $2 + $3 }' "$work/time"
+}
+mkdir -p "$work/qb" "$work/zb"
+echo "1000 EAN-13 codes at 96 dpi, each tool in one process"
+printf '  quillmark-cli image --codes (png)           %s\n' \
+    "$(batch_times "$cli" image --codes "$work/codes.txt" --type ean13 -o "$work/qb")"
+if command -v zint >/dev/null 2>&1; then
+    printf '  zint -b 13 --batch (png)                    %s\n' \
+        "$(cd "$work/zb" && batch_times zint -b 13 --batch --mirror --filetype=png -i "$work/codes.txt")"
 fi
