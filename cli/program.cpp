@@ -6,6 +6,10 @@
 
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace cli {
 
 namespace {
@@ -20,6 +24,14 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 } // namespace
 
 int runProgram(int argc, char* argv[], Dispatch dispatch) {
+#ifdef __GLIBC__
+    // A run of pages allocates and frees the same large buffers page after page. With the
+    // allocator's defaults each goes back to the system when freed and returns as fresh
+    // pages, and those page faults cost more than drawing the labels (9,999 labels: 22,000
+    // faults, more than half of the run's time). Kept, they cost half a megabyte of peak.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     qInstallMessageHandler(quietMessages);
     // No windows: drawing and measuring happen off screen whatever the session offers.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
