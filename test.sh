@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quillmark and runs every test through ctest, then builds
-# the fuzz targets (clang, libFuzzer, ASan and UBSan) and runs each for a while.
+# Installs what is missing, builds Quillmark and runs every test through ctest, makes the
+# Debian package and checks it (scripts/check-package.sh), then builds the fuzz targets
+# (clang, libFuzzer, ASan and UBSan) and runs each for a while.
 #
-#   ./test.sh [CTEST ARGS...]             the suite, then 30 s of fuzzing per target
+#   ./test.sh [CTEST ARGS...]             the suite, the package check (only when no CTEST
+#                                         ARGS are given), then 30 s of fuzzing per target
 #   ./test.sh --sanitize [CTEST ARGS...]  the suite built with ASan and UBSan (build-sanitize/)
 #
 # QUILLMARK_FUZZ_SECONDS sets the fuzzing time per target; 0 leaves fuzzing out.
@@ -26,6 +28,12 @@ else
 fi
 scripts/start-cups.sh
 (cd $build && QUILLMARK_CUPS_QUEUE=Quillmark-PDF ctest --output-on-failure -j2 "$@")
+
+# The whole run also makes the Debian package and checks it as installed (the sanitized
+# build is not packaged).
+if [ $build = build ] && [ $# -eq 0 ]; then
+    scripts/check-package.sh $build
+fi
 
 seconds=${QUILLMARK_FUZZ_SECONDS:-30}
 if [ $build = build ] && [ "$seconds" != 0 ]; then

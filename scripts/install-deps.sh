@@ -29,10 +29,11 @@ packages=(
     glabels
     # real key presses in the entry field test
     xdotool
-    # the Debian package: manual page from --help, checks of the desktop entry, AppStream
-    # data, file types and the package; the picture tool's SVG icon
-    help2man desktop-file-utils appstream libxml2-utils shared-mime-info lintian dpkg-dev
-    qt6-svg-dev
+    # the Debian package: checks of the desktop entry, AppStream data, file types (and gio,
+    # which names a file's type as the desktop sees it) and the package; the picture tool's
+    # SVG icon
+    desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin lintian
+    dpkg-dev qt6-svg-dev
     # the user guide: Qt Help (the help window; qhelpgenerator compiles the pages), and the
     # SQLite driver its collection files are read through
     qt6-tools-dev qt6-tools-dev-tools libqt6sql6-sqlite
