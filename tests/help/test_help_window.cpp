@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHelpContentWidget>
 #include <QHelpEngine>
+#include <QHelpIndexWidget>
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QLineEdit>
@@ -174,6 +176,42 @@ TEST_F(HelpWindowTest, BackForwardAndContents) {
     EXPECT_EQ(w->currentTopic(), "html/Tableaux.htm");
     w->Home->trigger();
     EXPECT_EQ(w->currentTopic(), "html/Contents.htm");
+}
+
+// The user picks a page in the Contents tab, and a keyword in the Index tab, with the keyboard.
+TEST_F(HelpWindowTest, ContentsAndIndexOpenTheirPages) {
+    auto w = open();
+    QHelpEngine& engine = w->engine();
+    QSignalSpy contentsRead(engine.contentModel(), &QHelpContentModel::contentsCreated);
+    QSignalSpy indexRead(engine.indexModel(), &QHelpIndexModel::indexCreated);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->showTopic(QString());
+    ASSERT_TRUE(contentsRead.count() > 0 || contentsRead.wait(30000));
+
+    QHelpContentWidget* contents = engine.contentWidget();
+    const QModelIndex guide = engine.contentModel()->index(0, 0);
+    QModelIndex sheets;
+    for (int i = 0; i < engine.contentModel()->rowCount(guide); ++i) {
+        const QModelIndex child = engine.contentModel()->index(i, 0, guide);
+        if (child.data().toString() == "Data sheets")
+            sheets = child;
+    }
+    ASSERT_TRUE(sheets.isValid());
+    EXPECT_EQ(engine.contentModel()->rowCount(guide), 8);
+    contents->setFocus();
+    contents->setCurrentIndex(sheets);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w->currentTopic(), "html/Tableaux.htm");
+
+    ASSERT_TRUE(indexRead.count() > 0 || indexRead.wait(30000));
+    w->Tabs->setCurrentIndex(1);
+    w->IndexFilter->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("roll of"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w->currentTopic(), "html/OptionsPlanches.htm");
+    EXPECT_EQ(w->Browser->source().fragment(), "roll");
 }
 
 // Without the guide the window still opens, on its own "page not found" text, and never
