@@ -2,6 +2,7 @@
 
 #include "printing/bar_renderer.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
@@ -12,6 +13,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace printing {
@@ -74,14 +76,25 @@ void drawBarcodeLine(QPainter& painter, const QRectF& box, const QString& glyphs
     drawBoxText(painter, box, glyphs, scaledFont(family, points, painter), colour, false);
 }
 
-// Text wrapped at the width of its band and kept to the band's height: the lines that fit
-// (at least the first), the last of them ending in an ellipsis when text remains. A title
-// that ran on over the bars could make them unreadable.
-void drawBandText(QPainter& painter, const QRectF& band, const QString& text, const QFont& font,
-                  const QColor& colour) {
-    if (text.isEmpty() || band.width() <= 0)
-        return;
-    QTextLayout layout(text, font, painter.device());
+// A text laid out in its band: the lines that fit (at least the first), the last of them
+// ending in an ellipsis when text remains.
+struct BandLayout {
+    QTextLayout layout;
+    std::vector<QTextLine> lines; // the lines drawn, the last one aside when elided
+    QString elided;               // the last line's text when text remains, else ""
+    QRectF elidedBox;             // where it goes, from the band's top left
+    double bottom = 0;            // of the lines drawn
+    bool clipped = false;         // a line is wider than the band: the band clips it
+
+    BandLayout(const QString& text, const QFont& font, QPaintDevice* device)
+        : layout(text, font, device) {}
+};
+
+// The lines of `text` in a band of `size` on `device`.
+std::unique_ptr<BandLayout> layOutBand(const QSizeF& size, const QString& text, const QFont& font,
+                                       QPaintDevice* device) {
+    auto band = std::make_unique<BandLayout>(text, font, device);
+    QTextLayout& layout = band->layout;
     QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -89,7 +102,7 @@ void drawBandText(QPainter& painter, const QRectF& band, const QString& text, co
     double height = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(band.width());
+        line.setLineWidth(size.width());
         line.setPosition(QPointF(0, height));
         height += line.height();
         lines.push_back(line);
@@ -98,27 +111,92 @@ void drawBandText(QPainter& painter, const QRectF& band, const QString& text, co
 
     std::size_t shown = 0;
     while (shown < lines.size() &&
-           (shown == 0 || lines[shown].y() + lines[shown].height() <= band.height()))
+           (shown == 0 || lines[shown].y() + lines[shown].height() <= size.height()))
         ++shown;
-    const double bottom = lines[shown - 1].y() + lines[shown - 1].height();
+    const QTextLine& last = lines[shown - 1];
+    band->bottom = last.y() + last.height();
+    band->lines.assign(lines.begin(), lines.begin() + std::ptrdiff_t(shown));
+    if (shown < lines.size()) {
+        band->lines.pop_back();
+        const QString rest = text.mid(last.textStart());
+        band->elided =
+            QFontMetricsF(font, device).elidedText(rest.simplified(), Qt::ElideRight, size.width());
+        band->elidedBox = QRectF(0, last.y(), size.width(), last.height());
+    }
+    for (const QTextLine& line : band->lines)
+        band->clipped = band->clipped || line.naturalTextWidth() > size.width();
+    return band;
+}
+
+// A band layout kept for the labels that follow, and what it was made from.
+struct KeptBand {
+    struct Key {
+        QString text;
+        QString font;
+        double width, height;
+        int devType, dpiX, dpiY;
+        bool operator==(const Key&) const = default;
+    };
+    Key key;
+    std::unique_ptr<BandLayout> band;
+};
+
+// The band layouts of the labels drawn lately. They are let go with the application (a
+// font engine must not outlive the font system) and never destroyed at exit, where a test's
+// application may still live.
+std::vector<KeptBand>& keptBands() {
+    static auto* const kept = [] {
+        qAddPostRoutine([] { keptBands().clear(); });
+        return new std::vector<KeptBand>;
+    }();
+    return *kept;
+}
+
+// `text` laid out in a band of `size` on `device`. A run draws the same title and comment
+// on every label: laid out once, they are drawn again and again.
+const BandLayout& bandLayout(const QSizeF& size, const QString& text, const QFont& font,
+                             QPaintDevice* device) {
+    std::vector<KeptBand>& kept = keptBands();
+    const KeptBand::Key key{text,
+                            font.key(),
+                            size.width(),
+                            size.height(),
+                            device->devType(),
+                            device->logicalDpiX(),
+                            device->logicalDpiY()};
+    for (const KeptBand& k : kept) {
+        if (k.key == key)
+            return *k.band;
+    }
+    // A data sheet shows many texts: the oldest go.
+    constexpr std::size_t kKept = 16;
+    if (kept.size() >= kKept)
+        kept.erase(kept.begin());
+    kept.push_back({key, layOutBand(size, text, font, device)});
+    return *kept.back().band;
+}
+
+// Text wrapped at the width of its band and kept to the band's height: the lines that fit
+// (at least the first), the last of them ending in an ellipsis when text remains. A title
+// that ran on over the bars could make them unreadable. Only a text that overflows its
+// band is clipped.
+void drawBandText(QPainter& painter, const QRectF& band, const QString& text, const QFont& font,
+                  const QColor& colour) {
+    if (text.isEmpty() || band.width() <= 0)
+        return;
+    const BandLayout& laid = bandLayout(band.size(), text, font, painter.device());
     painter.save();
-    painter.setClipRect(
-        QRectF(band.topLeft(), QSizeF(band.width(), std::max(band.height(), bottom))),
-        Qt::IntersectClip);
+    if (laid.clipped)
+        painter.setClipRect(
+            QRectF(band.topLeft(), QSizeF(band.width(), std::max(band.height(), laid.bottom))),
+            Qt::IntersectClip);
     painter.setFont(font);
     painter.setPen(colour);
-    for (std::size_t i = 0; i + 1 < shown; ++i)
-        lines[i].draw(&painter, band.topLeft());
-    const QTextLine& last = lines[shown - 1];
-    if (shown == lines.size()) {
-        last.draw(&painter, band.topLeft());
-    } else {
-        const QString rest = text.mid(last.textStart());
-        const QString elided = QFontMetricsF(font, painter.device())
-                                   .elidedText(rest.simplified(), Qt::ElideRight, band.width());
-        painter.drawText(QRectF(band.left(), band.top() + last.y(), band.width(), last.height()),
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, elided);
-    }
+    for (const QTextLine& line : laid.lines)
+        line.draw(&painter, band.topLeft());
+    if (!laid.elided.isEmpty())
+        painter.drawText(laid.elidedBox.translated(band.topLeft()),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, laid.elided);
     painter.restore();
 }
 

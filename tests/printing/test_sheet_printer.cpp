@@ -272,3 +272,37 @@ TEST_F(SheetPrinting, LabelWidthRefusal) {
         EXPECT_EQ(labelWidthRefusal(job, &writer).toStdString(), r.refusal);
     }
 }
+
+// Titles and comments are laid out once per text and drawn from there: labels drawn after
+// other texts, on another device of another resolution, show each text as when it was new.
+TEST_F(SheetPrinting, TextsLaidOutOnceDrawTheSameEverywhere) {
+    GridInput in;
+    in.lineHeightPu = 60;
+    in.codeLength = 13;
+    const LabelGrid grid = computeLabelGrid(in);
+    const CellLayout cell = cellLayout(grid, labelPosition(grid, 0), 60, false);
+    auto draw = [&](const QString& title, int dpi) {
+        QImage page(int(8.27 * dpi), int(3 * dpi), QImage::Format_Grayscale8);
+        page.setDotsPerMeterX(qRound(dpi / 0.0254));
+        page.setDotsPerMeterY(qRound(dpi / 0.0254));
+        page.fill(Qt::white);
+        LabelContent content;
+        content.title = title;
+        content.comment = title + " comment";
+        QPainter painter(&page);
+        usePrintUnits(painter, &page);
+        drawLabel(painter, grid, cell, content, LabelStyle());
+        return page;
+    };
+    const QString long1 = "Organic apples from the valley, picked by hand in the early autumn";
+    const QImage first = draw(long1, 100);
+    const QImage other = draw("Pears", 100);
+    EXPECT_FALSE(other == first);
+    const QImage fine = draw(long1, 300); // same text, another resolution
+    EXPECT_EQ(fine.width(), 2481);
+    // Enough other texts that every layout kept so far is made anew.
+    for (int i = 0; i < 12; ++i)
+        draw(QStringLiteral("Plums %1").arg(i), 200);
+    EXPECT_TRUE(draw(long1, 300) == fine);
+    EXPECT_TRUE(draw(long1, 100) == first);
+}
