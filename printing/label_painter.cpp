@@ -35,47 +35,6 @@ QFont scaledFont(const QString& family, double points, const QPainter& painter) 
     return f;
 }
 
-// Text centred horizontally from the top of its box, wrapped at the box width (or kept on
-// one line) and clipped to the box.
-void drawBoxText(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
-                 const QColor& colour, bool wrap) {
-    if (text.isEmpty() || box.isEmpty())
-        return;
-    painter.save();
-    painter.setClipRect(box, Qt::IntersectClip);
-    painter.setFont(font);
-    painter.setPen(colour);
-    QTextOption option(Qt::AlignHCenter | Qt::AlignTop);
-    // A word longer than the box breaks where the box ends rather than running out of it.
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    painter.drawText(box, text, option);
-    painter.restore();
-}
-
-// The barcode line centred in its box from the box's top: on raster devices with
-// whole-pixel modules, elsewhere as the font draws it.
-void drawBarcodeLine(QPainter& painter, const QRectF& box, const QString& glyphs,
-                     const QString& family, int points, const QColor& colour) {
-    if (glyphs.isEmpty() || box.isEmpty())
-        return;
-    if (snapsToPixels(painter.device())) {
-        const std::shared_ptr<const BarcodeShape> shape = barcodeShape(family, glyphs);
-        if (shape->isValid()) {
-            BarcodePlacement place;
-            place.em = points * kPrintUnitsPerInch / 72.0; // the painter works in print units
-            place.x = box.center().x();
-            place.centred = true;
-            place.baseline = box.top() + shape->ascent * place.em;
-            place.clip = box;
-            if (drawSnappedBarcode(painter, *shape, place, colour))
-                return;
-        }
-    }
-    // The symbol stays on one line: a value-0 Code 128 glyph is a space, and a break
-    // there would cut the symbol in two.
-    drawBoxText(painter, box, glyphs, scaledFont(family, points, painter), colour, false);
-}
-
 // A text laid out in its band: the lines that fit (at least the first), the last of them
 // ending in an ellipsis when text remains.
 struct BandLayout {
@@ -90,13 +49,20 @@ struct BandLayout {
         : layout(text, font, device) {}
 };
 
-// The lines of `text` in a band of `size` on `device`.
+// How a text fills its box: a band keeps the lines that fit and elides the rest; a box
+// shows every line, wrapped or not, and clips what falls outside.
+enum class Fill { Band, WrappedBox, LineBox };
+
+// The lines of `text` in a band or box of `size` on `device`.
 std::unique_ptr<BandLayout> layOutBand(const QSizeF& size, const QString& text, const QFont& font,
-                                       QPaintDevice* device) {
+                                       QPaintDevice* device, Fill fill) {
     auto band = std::make_unique<BandLayout>(text, font, device);
     QTextLayout& layout = band->layout;
-    QTextOption option(Qt::AlignHCenter);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextOption option(fill == Fill::Band ? Qt::Alignment(Qt::AlignHCenter)
+                                          : Qt::AlignHCenter | Qt::AlignTop);
+    // A word longer than the box breaks where the box ends rather than running out of it.
+    option.setWrapMode(fill == Fill::LineBox ? QTextOption::NoWrap
+                                             : QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     std::vector<QTextLine> lines;
     double height = 0;
@@ -108,6 +74,16 @@ std::unique_ptr<BandLayout> layOutBand(const QSizeF& size, const QString& text, 
         lines.push_back(line);
     }
     layout.endLayout();
+    if (lines.empty())
+        return band;
+    if (fill != Fill::Band) {
+        band->lines = lines;
+        band->bottom = height;
+        band->clipped = height > size.height();
+        for (const QTextLine& line : lines)
+            band->clipped = band->clipped || line.naturalTextWidth() > size.width();
+        return band;
+    }
 
     std::size_t shown = 0;
     while (shown < lines.size() &&
@@ -135,6 +111,7 @@ struct KeptBand {
         QString font;
         double width, height;
         int devType, dpiX, dpiY;
+        Fill fill;
         bool operator==(const Key&) const = default;
     };
     Key key;
@@ -155,7 +132,7 @@ std::vector<KeptBand>& keptBands() {
 // `text` laid out in a band of `size` on `device`. A run draws the same title and comment
 // on every label: laid out once, they are drawn again and again.
 const BandLayout& bandLayout(const QSizeF& size, const QString& text, const QFont& font,
-                             QPaintDevice* device) {
+                             QPaintDevice* device, Fill fill = Fill::Band) {
     std::vector<KeptBand>& kept = keptBands();
     const KeptBand::Key key{text,
                             font.key(),
@@ -163,7 +140,8 @@ const BandLayout& bandLayout(const QSizeF& size, const QString& text, const QFon
                             size.height(),
                             device->devType(),
                             device->logicalDpiX(),
-                            device->logicalDpiY()};
+                            device->logicalDpiY(),
+                            fill};
     for (const KeptBand& k : kept) {
         if (k.key == key)
             return *k.band;
@@ -172,8 +150,50 @@ const BandLayout& bandLayout(const QSizeF& size, const QString& text, const QFon
     constexpr std::size_t kKept = 16;
     if (kept.size() >= kKept)
         kept.erase(kept.begin());
-    kept.push_back({key, layOutBand(size, text, font, device)});
+    kept.push_back({key, layOutBand(size, text, font, device, fill)});
     return *kept.back().band;
+}
+
+// Text centred horizontally from the top of its box, wrapped at the box width (or kept on
+// one line); only a text that overflows its box is clipped to it.
+void drawBoxText(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
+                 const QColor& colour, bool wrap) {
+    if (text.isEmpty() || box.isEmpty())
+        return;
+    const BandLayout& laid = bandLayout(box.size(), text, font, painter.device(),
+                                        wrap ? Fill::WrappedBox : Fill::LineBox);
+    painter.save();
+    if (laid.clipped)
+        painter.setClipRect(box, Qt::IntersectClip);
+    painter.setFont(font);
+    painter.setPen(colour);
+    for (const QTextLine& line : laid.lines)
+        line.draw(&painter, box.topLeft());
+    painter.restore();
+}
+
+// The barcode line centred in its box from the box's top: on raster devices with
+// whole-pixel modules, elsewhere as the font draws it.
+void drawBarcodeLine(QPainter& painter, const QRectF& box, const QString& glyphs,
+                     const QString& family, int points, const QColor& colour) {
+    if (glyphs.isEmpty() || box.isEmpty())
+        return;
+    if (snapsToPixels(painter.device())) {
+        const std::shared_ptr<const BarcodeShape> shape = barcodeShape(family, glyphs);
+        if (shape->isValid()) {
+            BarcodePlacement place;
+            place.em = points * kPrintUnitsPerInch / 72.0; // the painter works in print units
+            place.x = box.center().x();
+            place.centred = true;
+            place.baseline = box.top() + shape->ascent * place.em;
+            place.clip = box;
+            if (drawSnappedBarcode(painter, *shape, place, colour))
+                return;
+        }
+    }
+    // The symbol stays on one line: a value-0 Code 128 glyph is a space, and a break
+    // there would cut the symbol in two.
+    drawBoxText(painter, box, glyphs, scaledFont(family, points, painter), colour, false);
 }
 
 // Text wrapped at the width of its band and kept to the band's height: the lines that fit
