@@ -16,11 +16,12 @@ cli="$build/bin/quillmark-cli"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Seconds and peak resident memory (MB) of one command.
+# Seconds, peak resident memory (MB) and processor seconds of one command.
 measure() {
-    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1 || true
-    read -r seconds kb <"$work/time"
-    printf '%-44s %8.2f s %8.1f MB\n' "$label" "$seconds" "$(echo "$kb / 1024" | bc -l)"
+    /usr/bin/time -f '%e %M %U %S' -o "$work/time" "$@" >/dev/null 2>&1 || true
+    read -r seconds kb user sys <"$work/time"
+    printf '%-44s %8.2f s %8.1f MB %8.2f s cpu\n' "$label" "$seconds" \
+        "$(echo "$kb / 1024" | bc -l)" "$(echo "$user + $sys" | bc -l)"
 }
 
 # Default settings (A4, medium labels, 16 per page) in a settings folder of our own.
@@ -30,7 +31,8 @@ for n in 999 "$labels"; do
     measure "$cli" print --type ean13 --title "Organic apples 1 kg" --comment "Best before 12/2027" \
         --count "$n" --pdf "$work/quillmark-$n.pdf" 590123412345
 done
-echo "  pages: $(pdfinfo "$work/quillmark-$labels.pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')"
+echo "  pages: $(pdfinfo "$work/quillmark-$labels.pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')," \
+    "$(($(wc -c <"$work/quillmark-$labels.pdf") / labels)) bytes a label"
 
 python3 - "$labels" >"$work/codes.txt" <<'PY'
 import random, sys
