@@ -81,6 +81,33 @@ int onGrid(double x, double moduleEm) {
     return std::abs(modules - whole) <= kGridTolerance ? int(whole) : -1;
 }
 
+// One glyph taken apart, in the raw font's pixels from the glyph's origin: its bars and the
+// rest of its outline.
+struct GlyphParts {
+    std::vector<QRectF> bars;
+    QPainterPath figure;
+};
+
+// The parts of glyph `index` of `font`, taken apart once: the same glyphs come back in every
+// symbol of a batch.
+const GlyphParts& glyphParts(const QRawFont& font, quint32 index) {
+    static QHash<QPair<QString, quint32>, GlyphParts> kept;
+    const QPair<QString, quint32> key(
+        font.familyName() + QLatin1Char('@') + QString::number(font.pixelSize()), index);
+    if (const auto it = kept.constFind(key); it != kept.constEnd())
+        return *it;
+    GlyphParts parts;
+    const double em = font.pixelSize();
+    for (const QPainterPath& contour : contours(font.pathForGlyph(index))) {
+        const QRectF box = contour.boundingRect();
+        if (box.height() >= kMinBarHeightEm * em && isUprightRectangle(contour))
+            parts.bars.push_back(box);
+        else
+            parts.figure.addPath(contour);
+    }
+    return *kept.insert(key, std::move(parts));
+}
+
 BarcodeShape takeApart(const QRawFont& font, const QString& glyphs) {
     BarcodeShape shape;
     if (!font.isValid() || glyphs.isEmpty())
@@ -96,20 +123,16 @@ BarcodeShape takeApart(const QRawFont& font, const QString& glyphs) {
     std::vector<Edges> bars;
     double pen = 0;
     for (qsizetype i = 0; i < indexes.size(); ++i) {
-        QPainterPath figure;
-        for (const QPainterPath& contour : contours(font.pathForGlyph(indexes[i]))) {
-            const QRectF box = contour.boundingRect();
-            if (box.height() >= kMinBarHeightEm * em && isUprightRectangle(contour))
-                bars.push_back({(pen + box.left()) / em, (pen + box.right()) / em, box.top() / em,
-                                box.bottom() / em});
-            else
-                figure.addPath(contour.translated(pen, 0));
-        }
-        if (!figure.isEmpty()) {
+        const GlyphParts& parts = glyphParts(font, indexes[i]);
+        for (const QRectF& box : parts.bars)
+            bars.push_back({(pen + box.left()) / em, (pen + box.right()) / em, box.top() / em,
+                            box.bottom() / em});
+        if (!parts.figure.isEmpty()) {
             QTransform toEms;
             toEms.scale(1 / em, 1 / em);
+            toEms.translate(pen, 0);
             BarcodeShape::Figure f;
-            f.outline = toEms.map(figure);
+            f.outline = toEms.map(parts.figure);
             f.outline.setFillRule(Qt::WindingFill); // TrueType fills by the non-zero rule
             const QRectF box = f.outline.boundingRect();
             f.centre = box.center().x();
