@@ -167,9 +167,9 @@ protected:
         QFile f(settingsFile());
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
-    void startProgram(QProcess& p, const QStringList& args) {
+    void startProgram(QProcess& p, const QString& workingFolder, const QStringList& args) {
         p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir.path());
+        p.setWorkingDirectory(workingFolder);
         p.start(QStringLiteral(QUILLMARK_GUI), args);
         ASSERT_TRUE(p.waitForStarted());
     }
@@ -192,27 +192,27 @@ TEST_F(HandOverTest, ASecondStartHandsItsFilesToTheRunningCopy) {
     sheet.write(kSheet);
     sheet.close();
 
-    startProgram(first, {});
+    // The first start opens its own file and listens.
+    startProgram(first, dir.path(), {"jam.cba"});
     const QString socket = socketPath();
     ASSERT_FALSE(socket.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 20000))
         << "the first start does not listen";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return settingsText().contains("CHEX=" + dir.path() + "\n"); }, 20000))
+        << settingsText().toStdString();
 
-    // Relative names are the second start's own: the running copy gets them whole.
+    // A relative name is the second start's own, taken in its working folder: the running
+    // copy gets it whole.
     QProcess second;
-    startProgram(second, {"jam.cba", "sheets/pears.tab"});
+    startProgram(second, dir.filePath("sheets"), {"pears.tab"});
     ASSERT_TRUE(second.waitForFinished(20000)) << "the second start opened a window of its own";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
 
-    // The running copy opened both, remembering their folders as its Open commands do.
+    // The running copy opened it, remembering its folder as the data sheet's Open does.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QString text = settingsText();
-            return text.contains("CHEX=" + dir.path()) &&
-                   text.contains("CHTB=" + dir.filePath("sheets"));
-        },
-        20000))
+        [&] { return settingsText().contains("CHTB=" + dir.filePath("sheets") + "\n"); }, 20000))
         << settingsText().toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
 }
