@@ -8,7 +8,7 @@
 # section each), entries indented by two spaces (a command line, continued by lines
 # indented further), their text indented by six, and their options indented by six and
 # starting with "-", the option's text after two spaces or more. SECTIONS is roff text for
-# the page's NAME section, then a line `.\\" --help` where the help goes, then the sections
+# the page's NAME section, then a line `.\" --help` where the help goes, then the sections
 # that follow it (FILES, SEE ALSO).
 set -eu
 program=$1 version=$2 date=$3 sections=$4 output=$5
