@@ -112,7 +112,7 @@ QString waitForCupsPdf(const QString& queue, const QString& title, int seconds) 
 } // namespace
 
 // The whole print path down to a real spooler: 17 EAN-13 labels on the test queue come out
-// as two pages whose labels all scan.
+// as two pages whose labels all scan, their bars whole dots of the printer.
 TEST(PrintJob, SheetThroughCupsQueue) {
     const QByteArray queue = qgetenv("QUILLMARK_CUPS_QUEUE");
     if (queue.isEmpty())
@@ -163,5 +163,33 @@ TEST(PrintJob, SheetThroughCupsQueue) {
         }
         EXPECT_EQ(scanned, expected[page]) << "page " << page + 1;
     }
+
+    // The printer prints dots of the resolution it reports: drawn for it, every module of
+    // the first label is the same whole number of its dots.
+    const int dpi = printer.resolution();
+    const CellLayout cell = cellLayout(grid, labelPosition(grid, 0), H, false);
+    const QRectF pu = cell.barcode.translated(offsetPu);
+    const int y = int((pu.top() + pu.height() / 3) * dpi / 100.0);
+    QProcess rasterise;
+    rasterise.start("pdftoppm",
+                    {"-f", "1", "-l", "1", "-r", QString::number(dpi), "-gray", "-singlefile", "-x",
+                     QString::number(int(pu.left() * dpi / 100)), "-y", QString::number(y), "-W",
+                     QString::number(int(pu.width() * dpi / 100)), "-H", "1", pdf,
+                     dir.filePath("row")});
+    ASSERT_TRUE(rasterise.waitForFinished(120000));
+    const QImage row(dir.filePath("row.pgm"));
+    ASSERT_FALSE(row.isNull());
+    int leading = 0, trailing = 0;
+    const std::vector<int> runs = testing_support::runLengths(
+        row.convertToFormat(QImage::Format_Grayscale8), 0, &leading, &trailing);
+    ASSERT_EQ(runs.size(), 59u); // 30 bars and 29 spaces
+    int total = 0;
+    for (int w : runs)
+        total += w;
+    ASSERT_EQ(total % 95, 0) << total << " dots for 95 modules at " << dpi << " dpi";
+    const int module = total / 95;
+    EXPECT_NEAR(module, 0.035 * grid.barcodePoints * dpi / 72.0, 1.0);
+    for (int w : runs)
+        EXPECT_EQ(w % module, 0) << "a run of " << w << " dots, modules of " << module;
     QFile::remove(pdf);
 }
