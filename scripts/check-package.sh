@@ -47,6 +47,8 @@ update-mime-database "$work/mime/mime" >/dev/null 2>&1
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# Fresh settings, but no update check leaves the machine when quillmark starts.
+printf '[nor]\nUPDATE_URL=\n' >"$XDG_CONFIG_HOME/gxname.conf"
 export QT_QPA_PLATFORM=offscreen
 cli=$root/usr/bin/quillmark-cli
 "$cli" settings export "$work/desk.sav" >/dev/null
