@@ -3,6 +3,7 @@
 #include "help/ui/help.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,9 @@ bool copyWhenChanged(const QString& from, const QString& to, bool& refreshed) {
     if (target.exists() && target.size() == source.size() &&
         target.lastModified() == source.lastModified())
         return true;
-    const QString part = to + QStringLiteral(".part");
+    // A name of this process's own, as two copies of the program may refresh at once.
+    const QString part =
+        to + QStringLiteral(".part") + QString::number(QCoreApplication::applicationPid());
     QFile::remove(part);
     if (!QFile::copy(from, part))
         return false;
