@@ -198,7 +198,8 @@ Command printCommand() {
             "      row in its own symbology with its title, comment and number of copies,\n"
             "      the copies of all rows filling the pages one after the other. A file the\n"
             "      window would not read whole, or a sheet without rows (\"No data to\n"
-            "      print\"), is refused.\n",
+            "      print\"), is refused. Every cell keeps a caption line when a row is\n"
+            "      EAN 128 or CODE 128, or when the main window was last left on either.\n",
             print};
 }
 
