@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/main_window_link.h"
 #include "platform/product.h"
+#include "platform/toolbar_reorder.h"
 #include "printing/rounding.h"
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
@@ -35,6 +36,8 @@ namespace {
 
 // Window and grid geometry, in pixels of the client area.
 constexpr QSize kClientSize(872, 688);
+// How long the window's tooltips stay.
+constexpr int kToolTipDurationMs = 9000;
 constexpr int kGridLeft = 10;
 constexpr int kGridTop = 118;
 // The borders the window was designed with (its outer size less its client area), so the
@@ -123,6 +126,7 @@ void Tableau::buildControls() {
     ToolStrip1->addWidget(spacer);
     ToolStrip1->addAction(Aide);
     ToolStrip1->addAction(Reglages);
+    platform::allowItemReorder(ToolStrip1);
 
     auto button = [this](QPushButton*& b, const char* name, const char* text, const char* tip) {
         b = new QPushButton(QString::fromLatin1(text), this);
@@ -192,6 +196,10 @@ void Tableau::buildControls() {
     connect(ButtonAfficher, &QPushButton::clicked, this, &Tableau::ButtonAfficher_Click);
     connect(ButtonFermer, &QPushButton::clicked, this, &QWidget::hide);
     connect(&m_sheet, &datasheet::DataSheet::rowCountChanged, this, &Tableau::updateRowCounter);
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (!w->toolTip().isEmpty())
+            w->setToolTipDuration(kToolTipDurationMs);
+    }
     connect(DataGridViewCode->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { ButtonAfficher->setEnabled(true); });
 }

@@ -408,3 +408,52 @@ TEST_F(TableauTest, TypeCellKeepsOtherValues) {
     EXPECT_EQ(*sheet().cell(0, Column::Type), "CODE 128");
     EXPECT_FALSE(t.DataGridViewCode->editing());
 }
+
+// Holding Alt, the user drags a toolbar button onto another: it takes that place, the
+// buttons between move over, and each still does its job and keeps its tooltip time. A drag
+// without Alt clicks; a drop on a separator or beside the buttons changes nothing.
+TEST_F(TableauTest, ToolbarButtonsReorderWithAltDrag) {
+    Tableau& t = open();
+    QToolBar* bar = t.ToolStrip1;
+    const auto buttons = [bar] {
+        QList<QAction*> order;
+        for (QAction* a : bar->actions())
+            if (qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+                order << a;
+        return order;
+    };
+    const auto altDrag = [bar](QAction* from, QPoint dropInBar) {
+        QWidget* button = bar->widgetForAction(from);
+        QTest::mousePress(button, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
+        const QPoint local = button->mapFrom(bar, dropInBar);
+        QTest::mouseMove(button, local);
+        QTest::mouseRelease(button, Qt::LeftButton, Qt::AltModifier, local);
+        QCoreApplication::processEvents(); // the old button goes
+    };
+    const auto centre = [bar](QAction* a) { return bar->widgetForAction(a)->geometry().center(); };
+    const QList<QAction*> before = buttons();
+    ASSERT_EQ(before.first(), t.Ouvrir);
+
+    // Open goes right onto Remove all; Remove all goes left onto Save as.
+    altDrag(t.Ouvrir, centre(t.SupprimerTout));
+    EXPECT_EQ(buttons(),
+              (QList<QAction*>{t.Enregistrer, t.AjouterLigne, t.DupliquerLigne, t.SupprimerLignes,
+                               t.SupprimerTout, t.Ouvrir, t.Aide, t.Reglages}));
+    altDrag(t.SupprimerTout, centre(t.Enregistrer));
+    EXPECT_EQ(buttons().first(), t.SupprimerTout);
+    EXPECT_EQ(bar->widgetForAction(t.Ouvrir)->toolTipDuration(), 9000);
+
+    // Onto a separator, and a drag without Alt (a click: Add a row adds one).
+    const QList<QAction*> now = buttons();
+    QAction* separator = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->isSeparator())
+            separator = a;
+    ASSERT_TRUE(separator);
+    altDrag(t.Aide, bar->widgetForAction(separator)->geometry().center());
+    EXPECT_EQ(buttons(), now);
+    const int rows = t.DataGridViewCode->model()->rowCount();
+    click(t.AjouterLigne);
+    EXPECT_EQ(t.DataGridViewCode->model()->rowCount(), rows + 1);
+    EXPECT_EQ(buttons(), now);
+}
