@@ -1,11 +1,13 @@
 // quillmark-cli series and sheet: data sheet files made and read by the real program.
 
+#include "support/full_disk.h"
 #include "support/processes.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -196,4 +198,42 @@ TEST(CliSheet, PrintRefusals) {
     const auto missing = runCli(kCli, {"print", "--sheet", dir.filePath("none.tab"), "--pdf", pdf});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.startsWith("print: The file ")) << missing.err.toStdString();
+}
+
+// Every command that writes a data sheet, a sheet's PDF or a settings backup, run again over
+// its good file on a full disk: it fails with the system's reason, and the old file stays.
+TEST(CliSheet, FullDiskKeepsTheOldFile) {
+    const QString samples = QFileInfo(kCli).dir().filePath("DataSheet/");
+    struct Case {
+        const char* file;
+        QStringList first;  // makes the good file
+        QStringList second; // would write it again, with other contents
+    } cases[] = {
+        {"s.tab",
+         {"series", "--type", "EAN 13", "--from", "1", "--to", "3", "-o"},
+         {"series", "--type", "EAN 13", "--from", "1", "--to", "900", "-o"}},
+        {"s.pdf",
+         {"print", "--sheet", samples + "Sample.tab", "--pdf"},
+         {"print", "--sheet", samples + "Warehouse.tab", "--pdf"}},
+        {"s.sav", {"settings", "export"}, {"settings", "export"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        testing_support::FullDisk disk;
+        if (!disk.isMounted())
+            GTEST_SKIP() << disk.skipReason().toStdString();
+        QTemporaryDir config;
+        const QString path = disk.filePath(c.file);
+        const auto made = runCli(kCli, QStringList(c.first) << path, config.path());
+        ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+        const QByteArray old = fileBytes(path);
+        ASSERT_FALSE(old.isEmpty());
+        ASSERT_TRUE(disk.fill());
+
+        const auto again = runCli(kCli, QStringList(c.second) << path, config.path());
+        EXPECT_EQ(again.exitCode, 1);
+        EXPECT_TRUE(again.err.contains("No space left on device")) << again.err.toStdString();
+        EXPECT_EQ(again.err.count('\n'), 1) << again.err.toStdString();
+        EXPECT_EQ(disk.unchanged(c.file, old), "");
+    }
 }
