@@ -198,6 +198,20 @@ TEST(CliSheet, PrintRefusals) {
     const auto missing = runCli(kCli, {"print", "--sheet", dir.filePath("none.tab"), "--pdf", pdf});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.startsWith("print: The file ")) << missing.err.toStdString();
+
+    // A row whose barcode is wider than the page: named, and nothing is written.
+    const QString wide = dir.filePath("wide.tab");
+    QFile w(wide);
+    ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+    w.write("Type\r\nCode\r\nTitre\r\nCommentaire\r\nNombre\r\n\r\n\r\n\r\n\r\n"
+            "EAN 13\r\n590123412345\r\n\r\n\r\n1\r\n\r\n\r\n\r\n\r\nCODE 128\r\n" +
+            QByteArray(100, 'a') + "\r\n\r\n\r\n1\r\n\r\n\r\n\r\n\r\n");
+    w.close();
+    const auto tooWide = runCli(kCli, {"print", "--sheet", wide, "--pdf", pdf}, dir.path());
+    EXPECT_EQ(tooWide.exitCode, 1);
+    EXPECT_TRUE(tooWide.err.startsWith("print: Row 2 (" + QString(100, 'a') + "): "))
+        << tooWide.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 // Every command that writes a data sheet, a sheet's PDF or a settings backup, run again over
