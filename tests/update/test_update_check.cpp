@@ -270,6 +270,20 @@ TEST_F(DownloadTest, AReleaseThatDoesNotVerifyLeavesNoFile) {
         EXPECT_FALSE(out.result.error.isEmpty());
         EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
+    // A server whose certificate is not the site's gets no request past the handshake, even
+    // offering a release that would verify.
+    for (const QSslCertificate& certificate :
+         {TestPki::get().untrusted, TestPki::get().wrongName}) {
+        HttpsServer impostor(certificate);
+        impostor.serve("/" + update::packageName(), data);
+        impostor.serve("/" + update::packageName() + ".sig", goodSignature);
+        pointAt(impostor.address());
+        QDir(folder()).removeRecursively();
+        EXPECT_FALSE(download().result.ok);
+        EXPECT_TRUE(impostor.requests().isEmpty());
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    pointAt(server->address());
     // A file that was there stays as it was.
     ASSERT_TRUE(QDir().mkpath(folder()));
     QFile earlier(target());
@@ -299,4 +313,30 @@ TEST_F(DownloadTest, ChecksAndDownloadsStoppedHalfWayLeaveNothing) {
     }
     QTest::qWait(300);
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The release tool's other two commands, as the release steps use them: the public key of
+// the secret key file, and a check of signed files that fails for an altered one.
+TEST(ReleaseTool, PublicKeyAndVerify) {
+    const ReleaseKeys& keys = ReleaseKeys::get();
+    ASSERT_EQ(keys.error, "");
+    EXPECT_TRUE(ReleaseKeys::tool({"pubkey", keys.secretKey()}).contains(keys.publicKey));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("quillmark_amd64.deb");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a release");
+    f.close();
+    ASSERT_NE(ReleaseKeys::tool({"sign", keys.secretKey(), path}), "");
+    int status = -1;
+    EXPECT_EQ(ReleaseKeys::tool({"verify", keys.publicKey, path}, &status),
+              path + ": good signature\n");
+    EXPECT_EQ(status, 0);
+
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("!");
+    f.close();
+    EXPECT_EQ(ReleaseKeys::tool({"verify", keys.publicKey, path}, &status), "");
+    EXPECT_EQ(status, 1);
 }
