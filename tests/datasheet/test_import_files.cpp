@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -18,6 +19,8 @@
 #include <cerrno>
 #include <csignal>
 #include <memory>
+
+#include <unistd.h>
 
 using namespace datasheet;
 using namespace datasheet::import;
@@ -226,7 +229,33 @@ TEST_F(Workbooks, CancelledImportGivesNothing) {
 
 // Calc formats each cell itself: these are its displayed texts in a fresh profile under
 // the English (USA) locale the CSV was read with.
+// Processes that inherited `marker` in their environment (the office this test started,
+// whatever it forked), other than this test itself.
+int processesMarked(const QByteArray& marker) {
+    int count = 0;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (!pid.toInt() || pid.toInt() == ::getpid())
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().contains(marker))
+            ++count;
+    }
+    return count;
+}
+
+// Each format read through a real office, which is gone when the import returns.
 TEST_F(Workbooks, CalcImportTakesTheDisplayedTextOfEachFormat) {
+    const QByteArray marker = "QUILLMARK_TEST_OFFICE=" + QByteArray::number(::getpid());
+    qputenv("QUILLMARK_TEST_OFFICE", QByteArray::number(::getpid()));
+    {
+        // The count sees a child that outlives its start.
+        QProcess sleeper;
+        sleeper.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        ASSERT_TRUE(sleeper.waitForStarted());
+        EXPECT_EQ(processesMarked(marker), 1);
+        sleeper.kill();
+        sleeper.waitForFinished();
+    }
     for (const char* format : {"xlsx", "ods", "xls"}) {
         SCOPED_TRACE(format);
         const ImportResult result =
@@ -235,7 +264,9 @@ TEST_F(Workbooks, CalcImportTakesTheDisplayedTextOfEachFormat) {
         ASSERT_EQ(result.outcome, ImportResult::Outcome::Imported) << result.message.toStdString();
         EXPECT_EQ(result.rows, calcRows(QLatin1String(format)));
         EXPECT_EQ(result.messagesToShow(), QStringList{" 3 rows successfully imported"});
+        EXPECT_EQ(processesMarked(marker), 0);
     }
+    qunsetenv("QUILLMARK_TEST_OFFICE");
 }
 
 TEST_F(Workbooks, CalcImportRefusesWhatLibreOfficeCannotLoad) {
