@@ -79,9 +79,16 @@ std::unique_ptr<BandLayout> layOutBand(const QSizeF& size, const QString& text, 
     if (fill != Fill::Band) {
         band->lines = lines;
         band->bottom = height;
-        band->clipped = height > size.height();
-        for (const QTextLine& line : lines)
-            band->clipped = band->clipped || line.naturalTextWidth() > size.width();
+        // Only ink outside the box needs the clip: the room a line keeps above and below its
+        // glyphs does not, and a clip for every label costs the page its size.
+        const QRectF box(QPointF(0, 0), size);
+        const QFontMetricsF metrics(font, device);
+        for (const QTextLine& line : lines) {
+            const QRectF ink =
+                metrics.tightBoundingRect(text.mid(line.textStart(), line.textLength()))
+                    .translated(line.naturalTextRect().left(), line.y() + line.ascent());
+            band->clipped = band->clipped || !box.contains(ink);
+        }
         return band;
     }
 

@@ -306,3 +306,39 @@ TEST_F(SheetPrinting, TextsLaidOutOnceDrawTheSameEverywhere) {
     EXPECT_TRUE(draw(long1, 300) == fine);
     EXPECT_TRUE(draw(long1, 100) == first);
 }
+
+// A page clips a text only where its ink would leave its box: a clip per label costs the
+// PDF a path for each, and thousands of labels make it large.
+TEST_F(SheetPrinting, OnlyOverflowingTextsAreClipped) {
+    // The content streams of a PDF, inflated.
+    const auto pageStreams = [](const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray pdf = f.readAll();
+        QByteArray all;
+        for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+            at += 7;
+            const qsizetype end = pdf.indexOf("endstream", at);
+            // qUncompress wants the size first; it is only a hint.
+            const QByteArray inflated =
+                qUncompress(QByteArray("\x00\x10\x00\x00", 4) + pdf.mid(at, end - at));
+            if (inflated.contains(" Tj"))
+                all += inflated;
+            at = end;
+        }
+        return all;
+    };
+    SheetJob job = ean13Job(16);
+    printToPdf(job, dir.path());
+    const QByteArray fits = pageStreams(dir.filePath("sheet.pdf"));
+    ASSERT_TRUE(fits.contains(" Tj"));
+    EXPECT_FALSE(fits.contains(" W n") || fits.contains(" W* n") || fits.contains("\nW n") ||
+                 fits.contains("\nW* n"));
+
+    // A Code 128 symbol far longer than the code the label was sized for.
+    job.content.glyphs = symbology::Code128(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    job.content.fontFamily = QString::fromLatin1(symbology::kCode128FontFamily);
+    printToPdf(job, dir.path());
+    const QByteArray overflows = pageStreams(dir.filePath("sheet.pdf"));
+    EXPECT_TRUE(overflows.contains("W n") || overflows.contains("W* n"));
+}
