@@ -74,7 +74,13 @@ Form1::Form1(SettingsStore& store, platform::Dialogs& dialogs, platform::Shell& 
     load();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // Closing the window moves the focus, and a control losing it (the count box reports
+    // its value then) would call a slot of a window already partly destroyed: the controls'
+    // connections to the window are cut first.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 QString Form1::appFile(const QString& relative) const {
     return m_appFolder + QLatin1Char('/') + relative;
