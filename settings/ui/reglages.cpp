@@ -44,12 +44,6 @@ QIcon picture(const QString& folder, const char* file, QStyle::StandardPixmap fa
     return style->standardIcon(fallback);
 }
 
-void setBold(QWidget* w, bool bold) {
-    QFont f = w->font();
-    f.setBold(bold);
-    w->setFont(f);
-}
-
 QString unitCaption(const char* what, bool inches) {
     return QStringLiteral("%1 (%2)").arg(QLatin1String(what),
                                          QLatin1String(inches ? "Inch" : "cm"));
@@ -417,48 +411,6 @@ void Reglages::showHelp(int tab) {
     m_link.openHelp(helpTopic(tab));
 }
 
-void Reglages::SaveOptions_Click() {
-    const QString path =
-        m_dialogs.saveFile(this, QStringLiteral("Save as"), read(m_store, entries::kBackupFolder),
-                           QStringLiteral("Backup settings (*.sav)"), QStringLiteral("sav"));
-    if (path.isEmpty())
-        return;
-    const platform::FileWriteResult written = writeBackupFile(path, state(), m_record, m_locale);
-    if (!written) {
-        message(written.errorText);
-        return;
-    }
-    write(m_store, entries::kBackupFolder, QFileInfo(path).absolutePath());
-    m_store.sync();
-}
-
-void Reglages::OpenOptions_Click() {
-    const QString path = m_dialogs.openFile(this, QStringLiteral("Restore a backup file"),
-                                            read(m_store, entries::kBackupFolder),
-                                            QStringLiteral("backup file (*.sav)"));
-    if (path.isEmpty())
-        return;
-    restoreBackupFile(path);
-}
-
-void Reglages::restoreBackupFile(const QString& path) {
-    QByteArray bytes;
-    if (const BackupOutcome read = readBackupFile(path, bytes); !read) {
-        message(read.message);
-        return;
-    }
-    DialogState s = state();
-    if (const BackupOutcome restored = restoreBackup(bytes, s, m_record, printerNames(), m_locale);
-        !restored) {
-        message(restored.message);
-        return;
-    }
-    showState(s);
-    showColours();
-    showFontPreviews(true);
-    m_link.settingsApplied();
-}
-
 void Reglages::ButtonPoliceTitre_Click() {
     chooseFont(m_record.FONT_TITRE, m_record.FONT_SIZE_TITRE, LabelPreviewTitre);
 }
@@ -539,67 +491,6 @@ bool Reglages::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-PaperFormatId Reglages::shownFormat() const {
-    for (size_t i = 0; i < FormatSelectors.size(); ++i) {
-        if (FormatSelectors[i]->isChecked())
-            return kPaperFormats[i].id;
-    }
-    return PaperFormatId::A4;
-}
-
-const Preset* Reglages::selectedPreset(PaperFormatId format) const {
-    for (size_t i = 0; i < kPresets.size(); ++i) {
-        if (kPresets[i].format == format && PresetButtons[i] && PresetButtons[i]->isChecked())
-            return &kPresets[i];
-    }
-    return nullptr;
-}
-
-void Reglages::markPreset(const Preset* preset) {
-    for (size_t i = 0; i < kPresets.size(); ++i) {
-        if (&kPresets[i] == preset && PresetButtons[i])
-            PresetButtons[i]->setChecked(true);
-    }
-}
-
-// A format selector: its group shows, its caption turns bold; the roll starts from its
-// default label; "Apply settings" follows the format shown.
-void Reglages::formatToggled(int format, bool checked) {
-    const PaperFormat& f = kPaperFormats[size_t(format)];
-    setBold(FormatSelectors[size_t(format)], checked);
-    if (checked) {
-        QGroupBox* groups[] = {GroupBoxA4, GroupBoxA5, GroupBoxUS, GroupBoxRouleau};
-        for (size_t i = 0; i < std::size(groups); ++i)
-            groups[i]->setVisible(int(i) == format);
-        if (f.id == PaperFormatId::Roll) {
-            DialogState s = state();
-            ReduireEtiquette(s.roll, s.values.pageHeight, s.values.inches);
-            NumericLargeurEtiquette->setValue(s.roll.width);
-            NumericHauteurEtiquette->setValue(s.roll.height);
-        }
-    }
-    const PaperFormatId shown = shownFormat();
-    ButtonAppliquerReglages->setEnabled(shown == PaperFormatId::Roll ||
-                                        selectedPreset(shown) != nullptr);
-}
-
-void Reglages::presetToggled(int preset, bool checked) {
-    // The A5 sheet's one preset keeps its regular type.
-    if (kPresets[size_t(preset)].format != PaperFormatId::A5)
-        setBold(PresetButtons[size_t(preset)], checked);
-    ButtonAppliquerReglages->setEnabled(true);
-}
-
-void Reglages::ButtonAppliquerReglages_Click() {
-    DialogState s = state();
-    const PaperFormatId format = shownFormat();
-    const Preset* preset = selectedPreset(format);
-    applyFormat(s, format, preset);
-    rememberChoice(m_store, format, preset);
-    showState(s);
-    ButtonAppliquerReglages->setEnabled(false);
 }
 
 QStringList Reglages::printerNames() const {
