@@ -1,8 +1,9 @@
 // XLSX and ODS workbooks: zip archives of XML parts, read with QuaZip and
 // QXmlStreamReader. Only what the import needs is read: the first worksheet's cell values
 // (cached results for formulas), and for XLSX the shared strings that its cells point to.
+// The ODS reader is in zip_workbook_ods.cpp.
 
-#include "datasheet/import/workbook.h"
+#include "datasheet/import/zip_parts.h"
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -16,19 +17,7 @@
 #include <cmath>
 #include <optional>
 
-namespace datasheet::import {
-
-namespace {
-
-// No part of a workbook the import can use is this large; a bigger one (or a zip bomb) is
-// refused rather than inflated into memory.
-constexpr qint64 kMaxPartBytes = 256LL * 1024 * 1024;
-// The grid of the largest worksheets office suites make, and a bound on the cells kept.
-constexpr int kMaxRows = 1048576;
-constexpr int kMaxColumns = 16384;
-constexpr int kMaxCells = 5'000'000;
-// How often the parser reports its progress, in rows.
-constexpr int kProgressEvery = 1000;
+namespace datasheet::import::zip {
 
 // The uncompressed bytes of one part, or nothing when it is missing, damaged or too large.
 std::optional<QByteArray> readPart(QuaZip& zip, const QString& name) {
@@ -58,98 +47,9 @@ std::optional<QByteArray> readPart(QuaZip& zip, const QString& name) {
     return data;
 }
 
-// Walks a part's tokens. A document type declaration is refused outright: workbook parts
-// never carry one, and refusing it means no entity is ever declared, expanded or fetched.
-class Xml {
-public:
-    explicit Xml(const QByteArray& data) : m_reader(data) {}
-
-    // The next start element inside the element that was current when `depth` was taken;
-    // false at its end (or at a fault).
-    bool nextChildOf(qint64 depth) {
-        while (advance()) {
-            if (m_reader.isStartElement()) {
-                if (++m_depth == depth + 1)
-                    return true;
-            } else if (m_reader.isEndElement()) {
-                if (--m_depth < depth)
-                    return false;
-            }
-        }
-        return false;
-    }
-    // The next start element anywhere below.
-    bool nextElement() {
-        while (advance()) {
-            if (m_reader.isStartElement()) {
-                ++m_depth;
-                return true;
-            }
-            if (m_reader.isEndElement())
-                --m_depth;
-        }
-        return false;
-    }
-    // Skips the rest of the current element.
-    void skip() {
-        const qint64 depth = m_depth;
-        while (nextChildOf(depth))
-            ;
-    }
-
-    qint64 depth() const { return m_depth; }
-    QStringView name() const { return m_reader.name(); }
-    // An attribute without namespace.
-    QStringView attribute(QStringView name) const {
-        for (const QXmlStreamAttribute& a : m_reader.attributes())
-            if (a.qualifiedName() == name)
-                return a.value();
-        return {};
-    }
-    // An attribute of a namespace, whatever prefix the file gives it.
-    QStringView attribute(QStringView ns, QStringView name) const {
-        for (const QXmlStreamAttribute& a : m_reader.attributes())
-            if (a.name() == name && a.namespaceUri() == ns)
-                return a.value();
-        return {};
-    }
-    // An attribute of the relationships namespace ("r:id"), whatever its prefix.
-    QStringView relationshipId() const {
-        for (const QXmlStreamAttribute& a : m_reader.attributes())
-            if (a.name() == u"id" && !a.namespaceUri().isEmpty())
-                return a.value();
-        return {};
-    }
-    bool isCharacters() const { return m_reader.isCharacters(); }
-    QStringView text() const { return m_reader.text(); }
-    bool failed() const { return m_failed || m_reader.hasError(); }
-
-    // The raw next token, for callers that collect text themselves; keeps the depth.
-    bool advance() {
-        if (m_failed || m_reader.atEnd())
-            return false;
-        m_reader.readNext();
-        if (m_reader.tokenType() == QXmlStreamReader::DTD ||
-            m_reader.tokenType() == QXmlStreamReader::EntityReference) {
-            m_failed = true;
-            return false;
-        }
-        return !m_reader.hasError();
-    }
-    bool atStart() const { return m_reader.isStartElement(); }
-    bool atEnd() const { return m_reader.isEndElement(); }
-    void enter() { ++m_depth; }
-    void leave() { --m_depth; }
-
-private:
-    QXmlStreamReader m_reader;
-    qint64 m_depth = 0;
-    bool m_failed = false;
-};
-
 // The text of the current element and everything below it; the reader ends on its end
 // tag. `skipped` names child elements whose text does not count.
-QString collectText(Xml& xml, QStringView skipped = {}) {
+QString collectText(Xml& xml, QStringView skipped) {
     QString text;
     const qint64 depth = xml.depth();
     int skipping = 0;
@@ -170,6 +70,34 @@ QString collectText(Xml& xml, QStringView skipped = {}) {
     }
     return text;
 }
+
+// Text for a boolean cell, as Excel's value of it reads in text.
+QString booleanText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// A number stored as text in the file ("1234567890123", "0.1", "1E-3").
+QString storedNumberText(QStringView stored) {
+    bool ok = false;
+    const double value = stored.trimmed().toDouble(&ok);
+    return ok ? numberText(value) : stored.toString();
+}
+
+// Stores a cell inside the grid's bounds; false once the table has grown past reason.
+bool store(CellTable& table, int row, int column, const QString& text) {
+    if (row >= kMaxRows || column >= kMaxColumns || text.isEmpty())
+        return true;
+    table.set(row, column, text);
+    return table.cellCount() <= kMaxCells;
+}
+
+SheetRead fail(SheetRead::Status status) {
+    SheetRead read;
+    read.status = status;
+    return read;
+}
+
+namespace {
 
 // Characters the XML cannot hold are written "_xHHHH_" in XLSX strings ("_x000D_" for a
 // carriage return, "_x005F_" for an underscore that would start such a sequence).
@@ -251,47 +179,6 @@ std::optional<QHash<QString, Relationship>> readRelationships(QuaZip& zip, const
     return rels;
 }
 
-// Text for a boolean cell, as Excel's value of it reads in text.
-QString booleanText(bool value) {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-// A number stored as text in the file ("1234567890123", "0.1", "1E-3").
-QString storedNumberText(QStringView stored) {
-    bool ok = false;
-    const double value = stored.trimmed().toDouble(&ok);
-    return ok ? numberText(value) : stored.toString();
-}
-
-class Progress {
-public:
-    explicit Progress(const KeepGoing& keepGoing) : m_keepGoing(keepGoing) {}
-    // False when the caller asked to stop.
-    bool row(int rowsRead) {
-        if (!m_keepGoing || ++m_count % kProgressEvery != 0)
-            return true;
-        return m_keepGoing(rowsRead);
-    }
-
-private:
-    const KeepGoing& m_keepGoing;
-    int m_count = 0;
-};
-
-// Stores a cell inside the grid's bounds; false once the table has grown past reason.
-bool store(CellTable& table, int row, int column, const QString& text) {
-    if (row >= kMaxRows || column >= kMaxColumns || text.isEmpty())
-        return true;
-    table.set(row, column, text);
-    return table.cellCount() <= kMaxCells;
-}
-
-SheetRead fail(SheetRead::Status status = SheetRead::Status::Unreadable) {
-    SheetRead read;
-    read.status = status;
-    return read;
-}
-
 // ---- XLSX ----
 
 bool endsWith(const QString& text, const char* suffix) {
@@ -313,6 +200,8 @@ std::optional<QStringList> readSharedStrings(QuaZip& zip, const QString& part) {
         return std::nullopt;
     return strings;
 }
+
+} // namespace
 
 SheetRead readXlsx(QuaZip& zip, const KeepGoing& keepGoing) {
     // The workbook part, named by the package's relationships.
@@ -417,164 +306,11 @@ SheetRead readXlsx(QuaZip& zip, const KeepGoing& keepGoing) {
     return read;
 }
 
-// ---- ODS ----
+} // namespace datasheet::import::zip
 
-constexpr QStringView kOffice = u"urn:oasis:names:tc:opendocument:xmlns:office:1.0";
-constexpr QStringView kTable = u"urn:oasis:names:tc:opendocument:xmlns:table:1.0";
-constexpr QStringView kText = u"urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+namespace datasheet::import {
 
-// The text of a cell: its paragraphs joined by line breaks, with ODF's space, tab and
-// line-break elements spelled out; notes attached to the cell are not its text.
-QString odsCellText(Xml& xml) {
-    QString text;
-    const qint64 cellDepth = xml.depth();
-    bool firstParagraph = true;
-    while (xml.nextChildOf(cellDepth)) {
-        if (xml.name() != u"p") {
-            xml.skip();
-            continue;
-        }
-        if (!firstParagraph)
-            text += QLatin1Char('\n');
-        firstParagraph = false;
-        const qint64 depth = xml.depth();
-        int skipping = 0;
-        while (xml.advance()) {
-            if (xml.atStart()) {
-                xml.enter();
-                if (skipping || xml.name() == u"annotation" || xml.name() == u"note") {
-                    ++skipping;
-                } else if (xml.name() == u"s") {
-                    const int count = xml.attribute(kText, u"c").toInt();
-                    text += QString(qBound(1, count, 1024), QLatin1Char(' '));
-                } else if (xml.name() == u"tab") {
-                    text += QLatin1Char('\t');
-                } else if (xml.name() == u"line-break") {
-                    text += QLatin1Char('\n');
-                }
-            } else if (xml.atEnd()) {
-                xml.leave();
-                if (xml.depth() < depth)
-                    break;
-                if (skipping)
-                    --skipping;
-            } else if (xml.isCharacters() && !skipping) {
-                text += xml.text();
-            }
-        }
-    }
-    return text;
-}
-
-// "PT10H30M15S" as a time of day.
-QTime odsTime(QStringView duration) {
-    static const QRegularExpression form(
-        QStringLiteral("^-?PT?(?:(\\d+)H)?(?:(\\d+)M)?(?:(\\d+(?:\\.\\d+)?)S)?$"));
-    const auto m = form.match(duration);
-    if (!m.hasMatch())
-        return {};
-    const double seconds =
-        m.captured(1).toDouble() * 3600 + m.captured(2).toDouble() * 60 + m.captured(3).toDouble();
-    return QTime(0, 0).addMSecs(static_cast<int>(std::fmod(seconds, 86400.0) * 1000 + 0.5));
-}
-
-// A cell's text as Excel's value of the same cell would read: numbers, percentages and
-// currencies as plain numbers, dates and times as their serial number, booleans as True or
-// False, strings as their text.
-QString odsCellValue(Xml& xml) {
-    const QString type = xml.attribute(kOffice, u"value-type").toString();
-    QString shown;
-    QString stringValue = xml.attribute(kOffice, u"string-value").toString();
-    const QString value = xml.attribute(kOffice, u"value").toString();
-    const QString dateValue = xml.attribute(kOffice, u"date-value").toString();
-    const QString timeValue = xml.attribute(kOffice, u"time-value").toString();
-    const QString booleanValue = xml.attribute(kOffice, u"boolean-value").toString();
-    shown = odsCellText(xml);
-    if (type == u"float" || type == u"percentage" || type == u"currency")
-        return storedNumberText(value);
-    if (type == u"boolean")
-        return booleanText(booleanValue == u"true");
-    if (type == u"date") {
-        QDateTime when = QDateTime::fromString(dateValue, Qt::ISODateWithMs);
-        if (!when.isValid())
-            when = QDateTime(QDate::fromString(dateValue, Qt::ISODate), QTime(0, 0));
-        return when.isValid() ? numberText(serialDate(when.date(), when.time())) : shown;
-    }
-    if (type == u"time") {
-        const QTime time = odsTime(timeValue);
-        return time.isValid() ? numberText(serialDate(QDate(1899, 12, 30), time)) : shown;
-    }
-    return stringValue.isEmpty() ? shown : stringValue;
-}
-
-// A repeat count, at least 1, kept within the grid.
-int repeatCount(QStringView text, int limit) {
-    const qint64 n = text.isEmpty() ? 1 : text.toLongLong();
-    return static_cast<int>(std::clamp<qint64>(n, 1, limit));
-}
-
-SheetRead readOds(QuaZip& zip, const KeepGoing& keepGoing) {
-    const auto content = readPart(zip, QStringLiteral("content.xml"));
-    if (!content)
-        return fail();
-    Xml xml(*content);
-    // The first table of the spreadsheet body.
-    bool spreadsheet = false;
-    while (xml.nextElement()) {
-        if (xml.name() == u"spreadsheet")
-            spreadsheet = true;
-        else if (spreadsheet && xml.name() == u"table")
-            break;
-    }
-    if (!spreadsheet || xml.failed() || xml.name() != u"table")
-        return fail();
-
-    SheetRead read;
-    Progress progress(keepGoing);
-    int row = 0;
-    // Rows may sit directly in the table or in header-row and row-group elements.
-    const qint64 tableDepth = xml.depth();
-    while (row < kMaxRows && xml.nextElement()) {
-        if (xml.depth() <= tableDepth)
-            break;
-        if (xml.name() != u"table-row")
-            continue;
-        const int rowRepeat =
-            repeatCount(xml.attribute(kTable, u"number-rows-repeated"), kMaxRows - row);
-        QList<std::pair<int, QString>> cells;
-        int column = 0;
-        const qint64 rowDepth = xml.depth();
-        while (xml.nextChildOf(rowDepth)) {
-            const bool cell = xml.name() == u"table-cell";
-            if (!cell && xml.name() != u"covered-table-cell") {
-                xml.skip();
-                continue;
-            }
-            const int repeat =
-                repeatCount(xml.attribute(kTable, u"number-columns-repeated"), kMaxColumns);
-            const QString text = odsCellValue(xml);
-            if (!text.isEmpty())
-                for (int i = 0; i < repeat && column + i < kMaxColumns; ++i)
-                    cells.append({column + i, text});
-            column = qMin(column + repeat, kMaxColumns);
-        }
-        // A block of repeated empty rows (the sheet's unused rest) costs nothing.
-        for (int i = 0; i < (cells.isEmpty() ? 0 : rowRepeat); ++i) {
-            for (const auto& [c, text] : cells)
-                if (!store(read.table, row + i, c, text))
-                    return fail();
-            if (!progress.row(row + i))
-                return fail(SheetRead::Status::Cancelled);
-        }
-        row += rowRepeat;
-    }
-    if (xml.failed())
-        return fail();
-    read.status = SheetRead::Status::Ok;
-    return read;
-}
-
-} // namespace
+using namespace zip;
 
 SheetRead readZipWorkbook(const QString& path, const KeepGoing& keepGoing) {
     QuaZip zip(path);
