@@ -69,7 +69,8 @@ QByteArray layoutJson(const printing::LabelGrid& g, float lineHeight) {
 
 int printToOutput(const QCommandLineParser& a, QTextStream& err, printing::PrintJobSettings pj,
                   const QString& docName, const std::function<QString(QPaintDevice*)>& refusal,
-                  const std::function<bool(QPagedPaintDevice&)>& paint) {
+                  const std::function<bool(QPagedPaintDevice&)>& paint,
+                  const printing::SharedPagesRender& pdfPaint) {
     if (a.isSet(QStringLiteral("pdf"))) {
         // Measured on PDF output like the file's, before the file is touched.
         QBuffer scratch;
@@ -79,7 +80,9 @@ int printToOutput(const QCommandLineParser& a, QTextStream& err, printing::Print
         if (const QString tooWide = refusal(&probe); !tooWide.isEmpty())
             return fail(err, "print", tooWide);
         const QString path = a.value(QStringLiteral("pdf"));
-        const platform::FileWriteResult written = printing::writePdfFile(path, pj, docName, paint);
+        const platform::FileWriteResult written =
+            pdfPaint ? printing::writePdfFile(path, pj, docName, pdfPaint)
+                     : printing::writePdfFile(path, pj, docName, paint);
         if (!written)
             return fail(err, "print", QStringLiteral("%1: %2").arg(path, written.errorText));
         return 0;
@@ -140,7 +143,10 @@ int print(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     return printToOutput(
         a, err, settings::printJobSettings(record), QStringLiteral("Quillmark ") + t.code,
         [&](QPaintDevice* device) { return printing::labelWidthRefusal(job, device); },
-        [&](QPagedPaintDevice& device) { return run.printAll(device, job); });
+        [&](QPagedPaintDevice& device) { return run.printAll(device, job); },
+        [&](QPagedPaintDevice& device, printing::PageCopies* copies) {
+            return run.printAll(device, job, copies);
+        });
 }
 
 int layout(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {

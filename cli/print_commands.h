@@ -27,11 +27,13 @@ QByteArray layoutJson(const printing::LabelGrid& grid, float lineHeight);
 // Sends a print run to the PDF file of --pdf (through the atomic writer) or to the printer of
 // --printer: `refusal` measures the labels on a device like the output's before anything is
 // written ("" when they fit), `paint` lays the pages out. The exit status, with the reason on
-// `err` for a refused or failed run.
+// `err` for a refused or failed run. With `pdfPaint`, the PDF file is laid out by it instead,
+// with the pages that repeat drawn once.
 int printToOutput(const QCommandLineParser& args, QTextStream& err,
                   printing::PrintJobSettings settings, const QString& docName,
                   const std::function<QString(QPaintDevice*)>& refusal,
-                  const std::function<bool(QPagedPaintDevice&)>& paint);
+                  const std::function<bool(QPagedPaintDevice&)>& paint,
+                  const printing::SharedPagesRender& pdfPaint = {});
 
 // print --sheet and layout --sheet.
 int printSheet(const QCommandLineParser& args, QTextStream& out, QTextStream& err);

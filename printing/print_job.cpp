@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "printing/label_grid.h"
 
+#include <QBuffer>
 #include <QFileDevice>
 #include <QPageLayout>
 #include <QPageSize>
@@ -38,24 +39,58 @@ void preparePdf(QPdfWriter& writer, const PrintJobSettings& s) {
     setPaperSize(writer, s);
 }
 
+namespace {
+
+// Renders pages with `render` as a PDF into `out`; false when a page could not be drawn.
+bool renderPdf(QIODevice& out, const PrintJobSettings& s, const QString& title,
+               const std::function<bool(QPagedPaintDevice&)>& render) {
+    QPdfWriter writer(&out);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Quillmark"));
+    preparePdf(writer, s);
+    return render(writer);
+}
+
+platform::FileWriteResult notWritten() {
+    return {false, QStringLiteral("the PDF could not be written"),
+            static_cast<int>(QFileDevice::WriteError)};
+}
+
+} // namespace
+
 platform::FileWriteResult writePdfFile(const QString& path, const PrintJobSettings& s,
                                        const QString& title,
                                        const std::function<bool(QPagedPaintDevice&)>& render) {
     platform::AtomicFile file(path);
     if (platform::FileWriteResult opened = file.open(); !opened)
         return opened;
-    {
-        QPdfWriter writer(&file.device());
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Quillmark"));
-        preparePdf(writer, s);
-        if (!render(writer)) {
-            file.cancel();
-            return {false, QStringLiteral("the PDF could not be written"),
-                    static_cast<int>(QFileDevice::WriteError)};
-        }
+    if (!renderPdf(file.device(), s, title, render)) {
+        file.cancel();
+        return notWritten();
     }
     return file.commit();
+}
+
+platform::FileWriteResult writePdfFile(const QString& path, const PrintJobSettings& s,
+                                       const QString& title, const SharedPagesRender& render) {
+    // The pages drawn are few: they are put together in memory and written in one go.
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    PageCopies copies;
+    if (!renderPdf(buffer, s, title,
+                   [&](QPagedPaintDevice& device) { return render(device, &copies); }))
+        return notWritten();
+    if (!appendPageCopies(pdf, copies)) {
+        // Not laid out as expected (another Qt): the file carries every page.
+        buffer.close();
+        buffer.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (!renderPdf(buffer, s, title,
+                       [&](QPagedPaintDevice& device) { return render(device, nullptr); }))
+            return notWritten();
+    }
+    buffer.close();
+    return platform::writeFileAtomically(path, pdf);
 }
 
 QString printerUnavailable(const QString& printer, const QStringList& installed) {

@@ -2,6 +2,7 @@
 // Setting up a print job from the layout settings: printer, paper, orientation, quality.
 
 #include "platform/atomic_file.h"
+#include "printing/pdf_page_copies.h"
 
 #include <QSize>
 #include <QString>
@@ -45,6 +46,16 @@ void preparePdf(QPdfWriter& writer, const PrintJobSettings& s);
 platform::FileWriteResult writePdfFile(const QString& path, const PrintJobSettings& s,
                                        const QString& title,
                                        const std::function<bool(QPagedPaintDevice&)>& render);
+
+// Draws pages for writePdfFile(): given `copies`, it may draw only the pages that differ and
+// say there which drawn page stands for how many more; given none, it draws every page.
+using SharedPagesRender = std::function<bool(QPagedPaintDevice&, PageCopies* copies)>;
+
+// The same for a run whose pages repeat: the pages `render` does not draw share the content
+// of the page it names instead of carrying a copy of it, and the file shows every page as
+// if it had been drawn. When the PDF cannot be given the shared pages, every page is drawn.
+platform::FileWriteResult writePdfFile(const QString& path, const PrintJobSettings& s,
+                                       const QString& title, const SharedPagesRender& render);
 
 // Why a print job cannot be sent to `printer` (the settings' printer, "" when none is
 // installed) with `installed` the printers on the system; "" when it can.

@@ -1,6 +1,6 @@
 #include "printing/sheet_printer.h"
 
-#include <QPaintDevice>
+#include <QPagedPaintDevice>
 
 #include <algorithm>
 
@@ -57,6 +57,24 @@ bool SheetRun::printPage(QPainter& painter, const SheetJob& job) {
 bool SheetRun::printAll(QPagedPaintDevice& device, const SheetJob& job) {
     m_job = &job;
     return printRun(device, *this);
+}
+
+bool SheetRun::printAll(QPagedPaintDevice& device, const SheetJob& job, PageCopies* copies) {
+    if (!copies)
+        return printAll(device, job);
+    // A grid without room for a whole label still puts one on each page.
+    const int perPage = std::max(1, sheetGrid(job, &device).labelsPerPage);
+    const int fullPages = job.count / perPage;
+    if (fullPages < 2) {
+        *copies = {};
+        return printAll(device, job);
+    }
+    SheetJob drawn = job;
+    drawn.count = job.count - (fullPages - 1) * perPage;
+    *copies = {0, fullPages - 1};
+    const bool printed = printAll(device, drawn);
+    m_job = &job;
+    return printed;
 }
 
 } // namespace printing

@@ -4,6 +4,7 @@
 #include "printing/label_grid.h"
 #include "printing/label_painter.h"
 #include "printing/label_run.h"
+#include "printing/pdf_page_copies.h"
 
 class QPagedPaintDevice;
 class QPainter;
@@ -35,6 +36,12 @@ public:
     // Renders the whole run on `device` (a printer or a PDF writer), page after page.
     // False when the device could not be opened or a page could not be started.
     bool printAll(QPagedPaintDevice& device, const SheetJob& job);
+
+    // The same for writePdfFile(), given `copies`, drawing only the pages that differ: every
+    // full page of identical labels is the same, so it draws the first full page and the last
+    // page when it is partial, and `copies` says how many more full pages the first stands
+    // for. Given none, it draws every page.
+    bool printAll(QPagedPaintDevice& device, const SheetJob& job, PageCopies* copies);
 
     // LabelSource, over the job of the page being drawn.
     std::optional<LabelGrid> pageGrid(QPaintDevice* device) override;

@@ -12,6 +12,8 @@ packages=(
     python3 python3-fonttools fonts-ocr-b
     # tests and benchmarks
     googletest libgtest-dev libzxing-dev libzint-dev poppler-utils
+    # checking the structure of the PDF files written
+    qpdf
     # a private session bus for the show-in-folder test
     dbus-daemon
     # printing: CUPS, and the cups-pdf queue the print tests send their jobs to
