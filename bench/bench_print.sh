@@ -6,8 +6,9 @@
 #
 #   bench/bench_print.sh [build-dir] [labels]     (defaults: build, 9999)
 #
-# Set SKIP_GLABELS=1 to leave out gLabels, which takes minutes. Prints its figures only;
-# never part of the test run.
+# Quillmark's lines are the median of RUNS runs (5 unless set) after one run not counted,
+# with the smallest and largest processor time beside it. Set SKIP_GLABELS=1 to leave out
+# gLabels, which takes minutes. Prints its figures only; never part of the test run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -24,12 +25,29 @@ measure() {
         "$(echo "$kb / 1024" | bc -l)" "$(echo "$user + $sys" | bc -l)"
 }
 
+# The same command RUNS times: the median run's seconds, memory and processor time, and
+# the smallest and largest processor time.
+measure_runs() {
+    "$@" >/dev/null 2>&1 || true
+    : >"$work/runs"
+    for _ in $(seq "${RUNS:-5}"); do
+        /usr/bin/time -f '%e %M %U %S' -o "$work/time" "$@" >/dev/null 2>&1 || true
+        read -r seconds kb user sys <"$work/time"
+        echo "$(echo "$user + $sys" | bc -l) $seconds $kb" >>"$work/runs"
+    done
+    sort -n "$work/runs" >"$work/sorted"
+    read -r cpu seconds kb < <(sed -n "$(((${RUNS:-5} + 1) / 2))p" "$work/sorted")
+    printf '%-44s %8.2f s %8.1f MB %8.3f s cpu (%.3f to %.3f)\n' "$label" "$seconds" \
+        "$(echo "$kb / 1024" | bc -l)" "$cpu" "$(head -1 "$work/sorted" | cut -d' ' -f1)" \
+        "$(tail -1 "$work/sorted" | cut -d' ' -f1)"
+}
+
 # Default settings (A4, medium labels, 16 per page) in a settings folder of our own.
 export XDG_CONFIG_HOME="$work/config"
 for n in 999 "$labels"; do
     label="quillmark-cli print, $n labels"
-    measure "$cli" print --type ean13 --title "Organic apples 1 kg" --comment "Best before 12/2027" \
-        --count "$n" --pdf "$work/quillmark-$n.pdf" 590123412345
+    measure_runs "$cli" print --type ean13 --title "Organic apples 1 kg" \
+        --comment "Best before 12/2027" --count "$n" --pdf "$work/quillmark-$n.pdf" 590123412345
 done
 echo "  pages: $(pdfinfo "$work/quillmark-$labels.pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')," \
     "$(($(wc -c <"$work/quillmark-$labels.pdf") / labels)) bytes a label"
