@@ -139,9 +139,9 @@ std::optional<CrossReference> readCrossReference(const QByteArray& pdf) {
     return x;
 }
 
-// The dictionary "<< ... >>" of object `number`, which must be a dictionary alone.
-std::optional<QByteArray> dictionaryObject(const QByteArray& pdf, const CrossReference& x,
-                                           qint64 number) {
+// The text of object `number` between "obj" and "endobj", trimmed.
+std::optional<QByteArray> objectText(const QByteArray& pdf, const CrossReference& x,
+                                     qint64 number) {
     if (number < 0 || std::size_t(number) >= x.objects.size() || x.objects[number] < 0)
         return std::nullopt;
     qsizetype pos = x.objects[number];
@@ -150,10 +150,39 @@ std::optional<QByteArray> dictionaryObject(const QByteArray& pdf, const CrossRef
     const qsizetype end = pdf.indexOf("endobj", pos);
     if (end < 0)
         return std::nullopt;
-    const QByteArray body = pdf.mid(pos, end - pos).trimmed();
-    if (!body.startsWith("<<") || !body.endsWith(">>") || body.contains("stream"))
+    return pdf.mid(pos, end - pos).trimmed();
+}
+
+// The dictionary "<< ... >>" of object `number`, which must be a dictionary alone.
+std::optional<QByteArray> dictionaryObject(const QByteArray& pdf, const CrossReference& x,
+                                           qint64 number) {
+    const std::optional<QByteArray> body = objectText(pdf, x, number);
+    if (!body || !body->startsWith("<<") || !body->endsWith(">>") || body->contains("stream"))
         return std::nullopt;
     return body;
+}
+
+// The dictionary of a copy of `page`: the same, without the page's list of annotations,
+// which would otherwise be one list for every copy (an annotation a reader adds to one page
+// would show on all of them). False when the list is not an empty one of its own.
+std::optional<QByteArray> pageCopy(const QByteArray& pdf, const CrossReference& x,
+                                   QByteArray page) {
+    constexpr QByteArrayView key = "/Annots";
+    const qsizetype value = valueOf(page, key);
+    if (value < 0)
+        return page;
+    const std::optional<qint64> list = referenceOf(page, key);
+    const std::optional<QByteArray> text = list ? objectText(pdf, x, *list) : std::nullopt;
+    if (!text || !text->startsWith('[') || !text->endsWith(']') ||
+        !text->mid(1, text->size() - 2).trimmed().isEmpty())
+        return std::nullopt;
+    qsizetype end = value;
+    readNumber(page, end);
+    readNumber(page, end);
+    expect(page, end, "R");
+    skipSpace(page, end);
+    page.remove(value - key.size(), end - (value - key.size()));
+    return page;
 }
 
 // The page tree's kids, and where its /Kids array stands in its text.
@@ -212,18 +241,20 @@ bool appendPageCopies(QByteArray& pdf, const PageCopies& copies) {
         copies.page < 0 || std::size_t(copies.page) >= kids->pages.size())
         return false;
     // A flat tree of pages whose parent is the tree: the new tree lists them all.
-    std::optional<QByteArray> shown;
+    std::optional<QByteArray> copy;
     for (std::size_t i = 0; i < kids->pages.size(); ++i) {
         const std::optional<QByteArray> page = dictionaryObject(pdf, *x, kids->pages[i]);
         if (!page || !hasName(*page, "/Type", "/Page") ||
             referenceOf(*page, "/Parent") != treeNumber)
             return false;
         if (i == std::size_t(copies.page))
-            shown = page;
+            copy = pageCopy(pdf, *x, *page);
     }
+    if (!copy)
+        return false;
 
     QByteArray update;
-    update.reserve(qsizetype(copies.copies) * (shown->size() + 48) + 1024);
+    update.reserve(qsizetype(copies.copies) * (copy->size() + 48) + 1024);
     if (!pdf.endsWith('\n'))
         update += '\n';
     std::vector<qint64> offsets;
@@ -236,7 +267,7 @@ bool appendPageCopies(QByteArray& pdf, const PageCopies& copies) {
         for (int c = 0; c < copies.copies; ++c) {
             const qint64 number = *size + c;
             offsets.push_back(pdf.size() + update.size());
-            update += QByteArray::number(number) + " 0 obj\n" + *shown + "\nendobj\n";
+            update += QByteArray::number(number) + " 0 obj\n" + *copy + "\nendobj\n";
             list += QByteArray::number(number) + " 0 R\n";
         }
     }

@@ -19,7 +19,8 @@ struct PageCopies {
 // one flat page tree), a standard incremental update that adds `copies.copies` page objects
 // after page `copies.page`, each pointing at that page's content stream and resources, and
 // a new page tree that lists them in order. False, with `pdf` unchanged, when the file is
-// not laid out like that.
+// not laid out like that, or when that page has annotations (links), which belong to one
+// page.
 bool appendPageCopies(QByteArray& pdf, const PageCopies& copies);
 
 } // namespace printing

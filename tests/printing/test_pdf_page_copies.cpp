@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 using namespace printing;
 
@@ -58,8 +59,8 @@ QString pdfInfo(const QString& pdf) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// A PDF of `pages` pages as Qt writes it, with a line of text on each.
-QByteArray qtPdf(int pages) {
+// A PDF of `pages` pages as Qt writes it, with a line of text on each, a link with `link`.
+QByteArray qtPdf(int pages, bool link = false) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -68,7 +69,11 @@ QByteArray qtPdf(int pages) {
     for (int i = 0; i < pages; ++i) {
         if (i > 0)
             writer.newPage();
-        painter.drawText(100, 100, QStringLiteral("page %1").arg(i + 1));
+        QTextDocument text;
+        text.setHtml(link
+                         ? QStringLiteral("<a href=\"https://example.org/\">page %1</a>").arg(i + 1)
+                         : QStringLiteral("page %1").arg(i + 1));
+        text.drawContents(&painter);
     }
     painter.end();
     return bytes;
@@ -167,6 +172,7 @@ TEST(PageCopies, FilesNotLaidOutAsQtWritesThemAreLeftAlone) {
     const QByteArray good = qtPdf(2);
     QByteArray updated = good;
     ASSERT_TRUE(appendPageCopies(updated, {0, 3}));
+    ASSERT_TRUE(qtPdf(2, true).contains("/Subtype /Link")) << "the link fixture has no link";
     QByteArray lostTable = good;
     lostTable.replace("xref\n0 ", "xref\nX ");
     const struct {
@@ -180,6 +186,7 @@ TEST(PageCopies, FilesNotLaidOutAsQtWritesThemAreLeftAlone) {
         {"a table that is not one", lostTable, {0, 1}},
         {"a page past the last", good, {2, 1}},
         {"a negative page", good, {-1, 1}},
+        {"a page with a link", qtPdf(2, true), {0, 1}},
         // Its last table lists only the update's objects.
         {"already updated", updated, {0, 1}},
     };
