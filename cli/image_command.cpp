@@ -1,14 +1,13 @@
 // quillmark-cli image: the file the image export dialog writes for a code, with the user's
 // barcode colour; with --sheet or --codes, one such file per code of a data sheet or a list.
 
+#include "cli/image_command.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
 
-#include "datasheet/sheet_file.h"
-#include "datasheet/sheet_print.h"
+#include "platform/atomic_file.h"
 #include "platform/printers.h"
 #include "printing/image_batch.h"
-#include "printing/image_export.h"
 #include "settings/number_text.h"
 #include "settings/settings_record.h"
 #include "settings/settings_store.h"
@@ -18,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 namespace cli {
@@ -28,9 +28,14 @@ namespace {
 struct ImageOptions {
     QString format;
     int dpi = 96;
-    QColor colour;
+    std::uint32_t colour = 0xff000000u; // ARGB
     QString error;
 };
+
+ImageSupport& support() {
+    static ImageSupport s;
+    return s;
+}
 
 ImageOptions imageOptions(const QCommandLineParser& a) {
     ImageOptions o;
@@ -58,57 +63,32 @@ ImageOptions imageOptions(const QCommandLineParser& a) {
 
 // The barcode colour of the record as the main window loads it at start-up. The printer
 // plays no part in an image, so the print system is not asked for its printers.
-QColor barcodeColour() {
+std::uint32_t barcodeColour() {
     SettingsStore store;
     settings::SettingsRecord record;
     settings::Init_Reglages(record, store, platform::Printers{});
-    return settings::colourFromText(record.COULEUR_CODE_BARRE);
+    return settings::argbFromText(record.COULEUR_CODE_BARRE);
 }
 
-// The file the export dialog writes for `code`; "" or why it could not be written.
-QString writeImage(symbology::Symbology s, const QString& code, const ImageOptions& o,
-                   const QString& path) {
-    const printing::ShownBarcode shown = printing::makeShownBarcode(s, code);
-    const printing::ImageExportResult written =
-        printing::exportBarcodeImage(printing::exportInput(shown, o.colour, o.dpi), path, o.format);
-    return written ? QString() : written.errorText;
+// Whether this program writes the images `o` asks for itself.
+bool writesHere(const ImageOptions& o) {
+    return o.format == QLatin1String("png") || support().encode;
 }
 
-// One code of a batch: where it comes from ("row 3", "line 3"), its symbology and code, or
-// why it cannot be made.
-struct BatchCode {
-    QString where;
-    symbology::Symbology symbology = symbology::Symbology::Ean13;
-    QString code;
-    QString refusal;
-};
-
-// The rows of a data sheet, each with its own type; an EAN code that carries its check
-// digit loses it, as when the sheet is printed.
-QString sheetCodes(const QString& file, std::vector<BatchCode>& codes) {
-    const datasheet::SheetReadResult read = datasheet::readSheetFile(file);
-    if (read.failure != datasheet::SheetReadFailure::None)
-        return read.message;
-    int number = 0;
-    for (const datasheet::Row& row : read.rows) {
-        BatchCode c;
-        c.where = QStringLiteral("row %1").arg(++number);
-        const QString type = row[datasheet::Column::Type].value_or(QString());
-        const std::optional<symbology::Symbology> s = symbology::fromSheetTag(type);
-        if (!s) {
-            c.refusal = QStringLiteral("the type \"%1\" is none of EAN 8, EAN 13, EAN 128 and "
-                                       "CODE 128")
-                            .arg(type);
-        } else if (!row[datasheet::Column::Code]) {
-            c.refusal = QStringLiteral("no code");
-        } else {
-            c.symbology = *s;
-            c.code = datasheet::preparedCode(type, *row[datasheet::Column::Code]);
-            c.refusal = refusalReason(c.symbology, c.code);
-        }
-        codes.push_back(std::move(c));
-    }
-    return {};
+// The file the export dialog writes for `code`, in `bytes`: "" or why it cannot be made;
+// std::nullopt when only the full program can make it.
+std::optional<QString> encodeImage(symbology::Symbology s, const QString& code,
+                                   const ImageOptions& o, QByteArray& bytes) {
+    const printing::ImageExportInput in =
+        printing::exportInputArgb(printing::makeShownBarcode(s, code), o.colour, o.dpi);
+    std::optional<printing::ImageExportResult> made;
+    if (o.format == QLatin1String("png"))
+        made = printing::encodeBarcodePng(in, bytes);
+    if (!made && support().encode)
+        made = support().encode(in, o.format, bytes);
+    if (!made)
+        return std::nullopt;
+    return made->ok ? QString() : made->errorText;
 }
 
 // One code per line of a text file (UTF-8), all of one symbology; empty lines are skipped.
@@ -158,9 +138,11 @@ int batch(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     ImageOptions o = imageOptions(a);
     if (!o.error.isEmpty())
         return fail(err, "image", o.error);
+    if (!writesHere(o) || (fromSheet && !support().sheetCodes))
+        return kHandOver;
 
     std::vector<BatchCode> codes;
-    const QString unread = fromSheet ? sheetCodes(a.value(QStringLiteral("sheet")), codes)
+    const QString unread = fromSheet ? support().sheetCodes(a.value(QStringLiteral("sheet")), codes)
                                      : listedCodes(a.value(QStringLiteral("codes")), *type, codes);
     if (!unread.isEmpty())
         return fail(err, "image", unread);
@@ -170,7 +152,10 @@ int batch(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     o.colour = barcodeColour();
     const QDir dir(QFileInfo(folder).absoluteFilePath());
     printing::ImageNames names;
-    int written = 0, refused = 0;
+    // The images reach the disk in groups, each image complete before it takes its name.
+    platform::AtomicBatch files;
+    int refused = 0;
+    QByteArray bytes;
     for (const BatchCode& c : codes) {
         if (!c.refusal.isEmpty()) {
             ++refused;
@@ -178,14 +163,25 @@ int batch(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
             continue;
         }
         const QString name = names.next(c.code) + QLatin1Char('.') + o.format;
-        const QString failure = writeImage(c.symbology, c.code, o, dir.filePath(name));
+        const std::optional<QString> unmade = encodeImage(c.symbology, c.code, o, bytes);
+        if (!unmade)
+            return kHandOver;
+        QString failure = *unmade;
+        if (failure.isEmpty())
+            failure = files.add(dir.filePath(name), bytes).errorText;
+        else
+            files.commit(); // the images made before this one are kept
         if (!failure.isEmpty()) {
-            out << written << " images written into " << folder << "\n";
+            out << files.committed() << " images written into " << folder << "\n";
             return fail(err, "image",
                         QStringLiteral("%1: %2: %3").arg(c.where, dir.filePath(name), failure));
         }
-        ++written;
     }
+    if (const platform::FileWriteResult stored = files.commit(); !stored) {
+        out << files.committed() << " images written into " << folder << "\n";
+        return fail(err, "image", QStringLiteral("%1: %2").arg(folder, stored.errorText));
+    }
+    const int written = files.committed();
     out << written << " images written into " << folder;
     if (refused)
         out << ", " << refused << (refused == 1 ? " code" : " codes") << " refused";
@@ -207,10 +203,18 @@ int image(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     const QString reason = refusalReason(t.symbology, t.code);
     if (!reason.isEmpty())
         return fail(err, "image", reason);
+    if (!writesHere(o))
+        return kHandOver;
 
     o.colour = barcodeColour();
     const QString path = QFileInfo(a.value(QStringLiteral("o"))).absoluteFilePath();
-    const QString failure = writeImage(t.symbology, t.code, o, path);
+    QByteArray bytes;
+    const std::optional<QString> unmade = encodeImage(t.symbology, t.code, o, bytes);
+    if (!unmade)
+        return kHandOver;
+    QString failure = *unmade;
+    if (failure.isEmpty())
+        failure = platform::writeFileAtomically(path, bytes).errorText;
     if (!failure.isEmpty())
         return fail(err, "image",
                     QStringLiteral("%1: %2").arg(a.value(QStringLiteral("o")), failure));
@@ -218,6 +222,10 @@ int image(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
 }
 
 } // namespace
+
+void setImageSupport(const ImageSupport& s) {
+    support() = s;
+}
 
 Command imageCommand() {
     return {"image",

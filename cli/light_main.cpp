@@ -1,9 +1,11 @@
-// quillmark-cli as people call it: the commands that make images and glyph strings run
-// here, in a program that loads no printer support, print system, network or spreadsheet
-// readers, so that one image costs little more than the process itself; every other
-// command (and --help) is handed to the program that has them all, with the same arguments.
+// quillmark-cli as people call it: the commands that make glyph strings and PNG images run
+// here, in a program that loads Qt's core alone (no drawing, fonts, printer support, print
+// system, network or spreadsheet readers), so that one image costs little more than the
+// process itself; every other command (and --help, data sheets, other image formats) is
+// handed to the program that has them all, with the same arguments.
 
 #include "cli/commands.h"
+#include "cli/image_command.h"
 #include "cli/program.h"
 
 #include <QByteArray>
@@ -38,12 +40,8 @@ std::string ownFolder() {
     return slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    if (argc > 1 && (!std::strcmp(argv[1], "encode") || !std::strcmp(argv[1], "image")))
-        return cli::runProgram(argc, argv, &runLight);
-
+// Replaces this process by quillmark-cli-full with the same arguments.
+int handOver(char* argv[]) {
     // Beside this program in a build tree, in the private folder of programs once installed.
     const std::string folder = ownFolder();
     for (const std::string& full :
@@ -58,4 +56,15 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "quillmark-cli: quillmark-cli-full is missing beside %s\n",
                  folder.c_str());
     return 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc > 1 && (!std::strcmp(argv[1], "encode") || !std::strcmp(argv[1], "image"))) {
+        const int rc = cli::runCoreProgram(argc, argv, &runLight);
+        if (rc != cli::kHandOver)
+            return rc;
+    }
+    return handOver(argv);
 }

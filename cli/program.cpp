@@ -1,8 +1,6 @@
 #include "cli/program.h"
 
-#include "platform/fonts.h"
-
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 
@@ -23,7 +21,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 } // namespace
 
-int runProgram(int argc, char* argv[], Dispatch dispatch) {
+void prepareProcess() {
 #ifdef __GLIBC__
     // A run of pages allocates and frees the same large buffers page after page. With the
     // allocator's defaults each goes back to the system when freed and returns as fresh
@@ -33,12 +31,10 @@ int runProgram(int argc, char* argv[], Dispatch dispatch) {
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
     qInstallMessageHandler(quietMessages);
-    // No windows: drawing and measuring happen off screen whatever the session offers.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Quillmark"));
-    platform::registerBarcodeFonts();
+}
+
+int runInApplication(QCoreApplication& app, Dispatch dispatch) {
+    QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);
@@ -47,6 +43,12 @@ int runProgram(int argc, char* argv[], Dispatch dispatch) {
     out.flush();
     err.flush();
     return rc;
+}
+
+int runCoreProgram(int argc, char* argv[], Dispatch dispatch) {
+    prepareProcess();
+    QCoreApplication app(argc, argv);
+    return runInApplication(app, dispatch);
 }
 
 } // namespace cli

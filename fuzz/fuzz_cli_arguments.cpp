@@ -4,6 +4,7 @@
 // (the update check's network, an office suite) are not run.
 
 #include "cli/commands.h"
+#include "cli/image_command.h"
 #include "platform/fonts.h"
 
 #include <QDir>
@@ -62,6 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static auto* app = new QGuiApplication(*argc, *argv);
     Q_UNUSED(app);
     platform::registerBarcodeFonts();
+    cli::setImageSupport(cli::fullImageSupport()); // as quillmark-cli-full does
     startFolder = QDir::currentPath();
     return 0;
 }

@@ -5,9 +5,14 @@
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+#include <set>
 
 namespace platform {
 
@@ -33,6 +38,8 @@ FileWriteResult failureOf(const QSaveFile& file, const QString& path) {
         text = tr("Could not write %1.").arg(path);
     return failure(text, error);
 }
+
+} // namespace
 
 // Walks the chain of links that `path` starts, refusing one that the kernel would not let
 // us follow in a shared folder, and one that never ends.
@@ -67,8 +74,6 @@ FileWriteResult checkLinks(const QString& path) {
     return {};
 #endif
 }
-
-} // namespace
 
 AtomicFile::AtomicFile(const QString& path) : m_path(path) {}
 
@@ -134,5 +139,148 @@ FileWriteResult writeFileAtomically(const QString& path, const QByteArray& bytes
     }
     return file.commit();
 }
+
+AtomicBatch::AtomicBatch(int group) : m_group(std::max(1, group)) {}
+
+AtomicBatch::~AtomicBatch() {
+#ifdef Q_OS_UNIX
+    for (const Pending& p : m_pending)
+        ::unlink(p.temporary.constData());
+#endif
+}
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+// The system's description of `error` for writing `path`.
+FileWriteResult systemFailure(int error, QFileDevice::FileError kind) {
+    return failure(qt_error_string(error), kind);
+}
+
+// New files get what the user's file creation mask leaves of read and write for all.
+mode_t newFileMode() {
+    static const mode_t mode = [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mode_t(0666 & ~mask);
+    }();
+    return mode;
+}
+
+// The folder of `path` (encoded), "." when it has none.
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+} // namespace
+
+FileWriteResult AtomicBatch::add(const QString& path, const QByteArray& bytes) {
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat entry {};
+    if (::lstat(encoded.constData(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+        // Written through the link, as a single file is.
+        if (FileWriteResult committed = commit(); !committed)
+            return committed;
+        FileWriteResult written = writeFileAtomically(path, bytes);
+        m_committed += written.ok ? 1 : 0;
+        return written;
+    }
+    const QByteArray target =
+        encoded.startsWith('/') ? encoded : QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray temporary = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        commit();
+        return systemFailure(error, QFileDevice::OpenError);
+    }
+    // An existing file keeps its permissions.
+    struct stat existing {};
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    ::fchmod(fd, exists ? (existing.st_mode & 07777) : newFileMode());
+    int error = 0;
+    for (qsizetype written = 0; written < bytes.size() && !error;) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n > 0)
+            written += n;
+        else if (n < 0 && errno != EINTR)
+            error = errno;
+        else if (n == 0)
+            error = EIO;
+    }
+#ifndef Q_OS_LINUX
+    // Without a flush of the whole file system, each file is flushed on its own.
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+#endif
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (error) {
+        ::unlink(temporary.constData());
+        commit();
+        return systemFailure(error, QFileDevice::WriteError);
+    }
+    m_pending.push_back({temporary, target});
+    if (int(m_pending.size()) >= m_group)
+        return commit();
+    return {};
+}
+
+FileWriteResult AtomicBatch::commit() {
+    if (m_pending.empty())
+        return {};
+    std::vector<Pending> pending;
+    pending.swap(m_pending);
+    // One flush of each file system for the whole group, before any target is replaced.
+    std::set<QByteArray> folders;
+    for (const Pending& p : pending)
+        folders.insert(folderOf(p.target));
+    FileWriteResult result;
+#ifdef Q_OS_LINUX
+    for (const QByteArray& folder : folders) {
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::syncfs(fd) != 0) {
+            if (result.ok)
+                result = systemFailure(errno, QFileDevice::WriteError);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+#endif
+    for (const Pending& p : pending) {
+        if (result.ok && ::rename(p.temporary.constData(), p.target.constData()) != 0)
+            result = systemFailure(errno, QFileDevice::RenameError);
+        else if (result.ok)
+            ++m_committed;
+        if (!result.ok)
+            ::unlink(p.temporary.constData());
+    }
+    // The new names themselves reach the disk.
+    for (const QByteArray& folder : folders) {
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    return result;
+}
+
+#else
+
+FileWriteResult AtomicBatch::add(const QString& path, const QByteArray& bytes) {
+    FileWriteResult written = writeFileAtomically(path, bytes);
+    m_committed += written.ok ? 1 : 0;
+    return written;
+}
+
+FileWriteResult AtomicBatch::commit() {
+    return {};
+}
+
+#endif
 
 } // namespace platform

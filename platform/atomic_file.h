@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QIODevice;
 class QSaveFile;
@@ -51,5 +52,41 @@ private:
 
 // Writes `bytes` to `path` through an AtomicFile.
 FileWriteResult writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Refuses a target that is a link another user could redirect, or a chain of links that
+// never ends (as AtomicFile does before writing).
+FileWriteResult checkLinks(const QString& path);
+
+// Many files written at once, each as AtomicFile writes one, but with one flush to the disk
+// for a group of files instead of one per file: each file is written complete beside its
+// target, and the targets are replaced only after the disk holds every file of the group.
+// A file that fails leaves its target as it was; the files before it are kept.
+class AtomicBatch {
+public:
+    // At most `group` files wait for the disk.
+    explicit AtomicBatch(int group = 256);
+    // Drops the files not yet committed; their targets stay as they were.
+    ~AtomicBatch();
+    AtomicBatch(const AtomicBatch&) = delete;
+    AtomicBatch& operator=(const AtomicBatch&) = delete;
+
+    // Writes `bytes` for `path`; the files waiting are committed when the group is full.
+    // On failure, the files written before are committed and the result says why this one
+    // failed (or why a commit did).
+    FileWriteResult add(const QString& path, const QByteArray& bytes);
+    // Replaces the targets of every file waiting.
+    FileWriteResult commit();
+    // Files whose targets have been replaced so far.
+    int committed() const { return m_committed; }
+
+private:
+    struct Pending {
+        QByteArray temporary;
+        QByteArray target;
+    };
+    int m_group;
+    int m_committed = 0;
+    std::vector<Pending> m_pending;
+};
 
 } // namespace platform

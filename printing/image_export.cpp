@@ -2,8 +2,8 @@
 
 #include "platform/atomic_file.h"
 #include "platform/gif_writer.h"
-#include "printing/bar_renderer.h"
-#include "printing/label_grid.h"
+#include "printing/barcode_shape.h"
+#include "printing/rounding.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -25,7 +25,7 @@ namespace {
 
 constexpr double kMetresPerInch = 0.0254;
 
-// Where the top-left corner of the text's layout goes.
+// Where the top-left corner of the text's layout goes (as in barcode_raster.cpp).
 constexpr QPointF kTextOrigin{5, 5};
 
 QString tr(const char* text) {
@@ -34,36 +34,8 @@ QString tr(const char* text) {
 
 } // namespace
 
-bool isImageFormat(const QString& format) {
-    return std::any_of(kImageFormats.begin(), kImageFormats.end(),
-                       [&](const char* f) { return format == QLatin1String(f); });
-}
-
 ImageExportInput exportInput(const ShownBarcode& shown, const QColor& colour, int dpi) {
-    ImageExportInput in;
-    in.glyphs = shown.glyphs;
-    in.fontFamily = shown.fontFamily;
-    in.pointSize = shown.pointSize;
-    in.leadingBlanks = symbology::describe(shown.symbology).imageLeadingBlanks;
-    in.color = colour;
-    in.dpi = dpi;
-    in.displaySize = kBarcodeDisplaySize;
-    return in;
-}
-
-QString proposedFileName(const QString& typedCode) {
-    QString name = typedCode;
-    return name.replace(QLatin1Char('/'), QLatin1Char('_'));
-}
-
-QSize exportImageSize(QSize displaySize, int dpi) {
-    // Whole parts; 64-bit so no resolution overflows before the image is refused.
-    const qint64 w = qint64(displaySize.width()) * dpi / 96;
-    const qint64 h = qint64(displaySize.height()) * dpi / 96;
-    if (w <= 0 || h <= 0 || w > std::numeric_limits<int>::max() ||
-        h > std::numeric_limits<int>::max())
-        return {};
-    return QSize(int(w), int(h));
+    return exportInputArgb(shown, std::uint32_t(colour.rgba()), dpi);
 }
 
 namespace {
@@ -81,18 +53,8 @@ QImage whiteImage(QSize size, int dpi) {
     return image;
 }
 
-// The text to draw: the blanks, then the glyphs.
-QString lineText(const ImageExportInput& in) {
-    return QString(std::max(0, in.leadingBlanks), QLatin1Char(' ')) + in.glyphs;
-}
-
-// One em of the barcode font in pixels of the image.
-double emPixels(const ImageExportInput& in) {
-    return std::max(1, nearestEven(in.pointSize)) * double(in.dpi) / 72.0;
-}
-
 // The image of a font whose glyphs are not whole modules (or that is missing): the text
-// as the font draws it.
+// as the font system draws it.
 QImage renderText(const ImageExportInput& in, QSize size) {
     QImage image = whiteImage(size, in.dpi);
     if (image.isNull())
@@ -109,50 +71,36 @@ QImage renderText(const ImageExportInput& in, QSize size) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
-    painter.setPen(in.color);
+    painter.setPen(QColor::fromRgba(in.colour));
     const QFontMetricsF metrics(font, &image);
-    painter.drawText(QPointF(kTextOrigin.x(), kTextOrigin.y() + metrics.ascent()), lineText(in));
+    painter.drawText(QPointF(kTextOrigin.x(), kTextOrigin.y() + metrics.ascent()),
+                     imageLineText(in));
     painter.end();
     return image;
 }
 
 } // namespace
 
-QSize renderedImageSize(const ImageExportInput& in) {
-    const QSize size = exportImageSize(in.displaySize, in.dpi);
-    if (size.isEmpty())
-        return {};
-    const std::shared_ptr<const BarcodeShape> shape = barcodeShape(in.fontFamily, lineText(in));
-    if (!shape->isValid())
-        return size;
-    // Whole-pixel modules make the symbol a little wider or narrower than the font's; a
-    // symbol that no longer fits grows the image rather than losing its quiet zone.
-    const double em = emPixels(in);
-    const double right = kTextOrigin.x() + double(shape->modules) * modulePixels(*shape, em);
-    const double bottom = kTextOrigin.y() + (shape->ascent + shape->inkBottom) * em;
-    if (right > std::numeric_limits<int>::max() || bottom > std::numeric_limits<int>::max())
-        return {};
-    return size.expandedTo(QSize(int(std::ceil(right)), int(std::ceil(bottom))));
-}
-
 QImage renderBarcodeImage(const ImageExportInput& in) {
     const QSize size = renderedImageSize(in);
     if (size.isEmpty())
         return {};
-    const QString text = lineText(in);
-    const std::shared_ptr<const BarcodeShape> shape = barcodeShape(in.fontFamily, text);
-    if (!shape->isValid())
-        return renderText(in, size);
+    const BarcodeRaster raster = renderBarcodeRaster(in);
+    if (raster.isNull())
+        return barcodeShape(in.fontFamily, imageLineText(in))->isValid() ? QImage()
+                                                                         : renderText(in, size);
     QImage image = whiteImage(size, in.dpi);
     if (image.isNull())
         return {};
-    BarcodePlacement place;
-    place.em = emPixels(in);
-    place.x = kTextOrigin.x();
-    place.baseline = kTextOrigin.y() + shape->ascent * place.em;
-    QPainter painter(&image);
-    drawSnappedBarcode(painter, *shape, place, in.color);
-    painter.end();
+    QRgb shades[256];
+    for (int v = 0; v < 256; ++v)
+        shades[v] = raster.shade(std::uint8_t(v));
+    for (int y = 0; y < raster.height; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const std::uint8_t* ink = raster.ink.data() + std::size_t(y) * std::size_t(raster.width);
+        for (int x = 0; x < raster.width; ++x)
+            row[x] = shades[ink[x]];
+    }
     return image;
 }
 
@@ -230,36 +178,45 @@ QImage smallestExactImage(const QImage& image, const QString& format) {
     return out;
 }
 
-ImageExportResult writeImage(const QImage& image, const QString& path, const QString& format) {
+ImageExportResult encodeImage(const QImage& image, const QString& format, QByteArray& bytes) {
     if (!isImageFormat(format))
         return {false, tr("Unknown image format \"%1\".").arg(format)};
     if (image.isNull())
         return {false, tr("The image could not be created.")};
-
-    // Encoded in memory first, so that a failure of the encoder and a failure of the disk
-    // each report their own reason.
-    QByteArray encoded;
+    bytes.clear();
     if (format == QLatin1String("gif")) {
         // Qt reads GIF but has no GIF writer.
         QString error;
-        if (!platform::encodeGif(image, encoded, &error))
+        if (!platform::encodeGif(image, bytes, &error))
             return {false, error};
     } else {
-        QBuffer buffer(&encoded);
+        QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, format.toLatin1());
         if (!writer.write(smallestExactImage(image, format)))
             return {false, writer.errorString()};
     }
+    return {true, {}};
+}
 
+ImageExportResult writeImage(const QImage& image, const QString& path, const QString& format) {
+    // Encoded in memory first, so that a failure of the encoder and a failure of the disk
+    // each report their own reason.
+    QByteArray encoded;
+    if (const ImageExportResult made = encodeImage(image, format, encoded); !made)
+        return made;
     const platform::FileWriteResult written = platform::writeFileAtomically(path, encoded);
     return {written.ok, written.errorText};
 }
 
-ImageExportResult exportBarcodeImage(const ImageExportInput& in, const QString& path,
-                                     const QString& format) {
+ImageExportResult encodeBarcodeImage(const ImageExportInput& in, const QString& format,
+                                     QByteArray& bytes) {
     if (!isImageFormat(format))
-        return writeImage({}, path, format);
+        return encodeImage({}, format, bytes);
+    if (format == QLatin1String("png")) {
+        if (std::optional<ImageExportResult> made = encodeBarcodePng(in, bytes))
+            return *made;
+    }
     if (exportImageSize(in.displaySize, in.dpi).isEmpty())
         return {false, tr("A resolution of %1 dpi gives no image.").arg(in.dpi)};
     const QSize size = renderedImageSize(in);
@@ -268,7 +225,16 @@ ImageExportResult exportBarcodeImage(const ImageExportInput& in, const QString& 
         return {false, tr("Not enough memory for an image of %1 x %2 pixels.")
                            .arg(size.width())
                            .arg(size.height())};
-    return writeImage(image, path, format);
+    return encodeImage(image, format, bytes);
+}
+
+ImageExportResult exportBarcodeImage(const ImageExportInput& in, const QString& path,
+                                     const QString& format) {
+    QByteArray encoded;
+    if (const ImageExportResult made = encodeBarcodeImage(in, format, encoded); !made)
+        return made;
+    const platform::FileWriteResult written = platform::writeFileAtomically(path, encoded);
+    return {written.ok, written.errorText};
 }
 
 } // namespace printing

@@ -1,42 +1,8 @@
 #include "printing/shown_barcode.h"
 
-#include <QFont>
-#include <QFontMetricsF>
-#include <QImage>
-
-#include <cmath>
+#include "printing/barcode_shape.h"
 
 namespace printing {
-
-namespace {
-
-// A screen of 96 pixels per inch, for measuring without a window.
-const QImage& standardScreen() {
-    static const QImage screen = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        const int dotsPerMetre = int(std::lround(96 / 0.0254));
-        image.setDotsPerMeterX(dotsPerMetre);
-        image.setDotsPerMeterY(dotsPerMetre);
-        return image;
-    }();
-    return screen;
-}
-
-// The EAN size: the reference size, reduced when a line of the fitting sample measured on
-// the area's surface is taller than the area.
-int eanPointSize(symbology::Symbology s, const QPaintDevice* surface) {
-    const int reference = symbology::describe(s).eanReferenceSize;
-    QFont font(symbology::fontFamily(s));
-    font.setPointSize(reference);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    const QFontMetricsF metrics(font,
-                                const_cast<QPaintDevice*>(surface ? surface : &standardScreen()));
-    const double measured =
-        metrics.size(Qt::TextSingleLine, QString::fromLatin1(kFittingSample)).height();
-    return fittedEanSize(reference, measured, kBarcodeDisplaySize.height());
-}
-
-} // namespace
 
 Code128Size code128Size(int glyphCount) {
     if (glyphCount <= 11)
@@ -57,8 +23,7 @@ int fittedEanSize(int reference, double measuredHeight, int areaHeight) {
     return static_cast<int>(areaHeight / measuredHeight * reference);
 }
 
-ShownBarcode makeShownBarcode(symbology::Symbology s, const QString& code,
-                              const QPaintDevice* surface) {
+ShownBarcode makeShownBarcode(symbology::Symbology s, const QString& code) {
     ShownBarcode b;
     b.symbology = s;
     b.typedCode = code;
@@ -68,7 +33,10 @@ ShownBarcode makeShownBarcode(symbology::Symbology s, const QString& code,
     b.fontFamily = symbology::fontFamily(s);
     b.checkDigit = symbology::checkDigit(s, code);
     if (symbology::isEan(s)) {
-        b.pointSize = eanPointSize(s, surface);
+        // The fitting sample is one line of the font: its height is the font's line height.
+        const int reference = symbology::describe(s).eanReferenceSize;
+        b.pointSize = fittedEanSize(reference, barcodeFontLineHeight(b.fontFamily, reference),
+                                    kBarcodeDisplaySize.height());
     } else {
         const Code128Size size = code128Size(int(b.glyphs.size()));
         b.caption = code;

@@ -50,9 +50,13 @@ struct ShownBarcode {
 };
 
 // The barcode of `code` as the main window shows it once made. EAN sizes are fitted to the
-// barcode area measured on `surface` (a 96-dpi surface when null); the Code 128 family
-// follows the size table by glyph count.
+// barcode area on a 96-dpi screen, measured from the font file; the Code 128 family follows
+// the size table by glyph count.
+ShownBarcode makeShownBarcode(symbology::Symbology s, const QString& code);
+
+// The same, with EAN sizes fitted to the area as Qt's text layout measures it on `surface`
+// (as above when null): the main window measures on its own barcode area.
 ShownBarcode makeShownBarcode(symbology::Symbology s, const QString& code,
-                              const QPaintDevice* surface = nullptr);
+                              const QPaintDevice* surface);
 
 } // namespace printing

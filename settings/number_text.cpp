@@ -93,14 +93,10 @@ QString fractionText(float value, const QLocale& locale) {
     return localeFraction(value, locale);
 }
 
-QColor colourFromText(QStringView text) {
+std::uint32_t argbFromText(QStringView text) {
     bool ok = false;
     const int argb = text.toInt(&ok);
-    return QColor::fromRgba(ok ? static_cast<QRgb>(argb) : 0xFF000000u);
-}
-
-QString colourText(const QColor& colour) {
-    return wholeText(static_cast<qint32>(colour.rgba()));
+    return ok ? static_cast<std::uint32_t>(argb) : 0xFF000000u;
 }
 
 } // namespace settings

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
+
 namespace settings {
 
 // The number at the start of a text: blanks are ignored, then an optional sign, digits and
@@ -37,6 +39,7 @@ QString fractionText(float value, const QLocale& locale = QLocale());
 
 // Colours are the signed 32-bit ARGB value as a whole number ("-16777216" is opaque
 // black). A text that is not such a number counts as opaque black.
+std::uint32_t argbFromText(QStringView text);
 QColor colourFromText(QStringView text);
 QString colourText(const QColor& colour);
 

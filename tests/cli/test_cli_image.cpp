@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -267,4 +268,44 @@ TEST_F(CliImage, BatchRefusals) {
         EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();
         EXPECT_FALSE(QFile::exists(dir));
     }
+}
+
+// A batch that fills the disk: the images written before stay whole and are counted, the
+// one that did not fit leaves no part of itself, and a file it would have replaced stays.
+TEST_F(CliImage, BatchOnAFullDiskKeepsWhatWasWritten) {
+    testing_support::FullDisk disk;
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    QFile list(home.filePath("codes.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    QStringList codes;
+    for (int i = 0; i < 200; ++i)
+        codes << QStringLiteral("5901234%1").arg(10000 + i);
+    list.write(codes.join('\n').toLatin1());
+    list.close();
+    const QByteArray old = "an image the user wants to keep";
+    ASSERT_TRUE(disk.put(codes.last() + ".png", old));
+    ASSERT_TRUE(disk.put("spacer", QByteArray(200 * 1024, 'x')));
+
+    const CliOutcome o = run({"--codes", list.fileName(), "--type", "ean13", "-o", disk.path()});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(o.err.contains("No space left on device")) << o.err.toStdString();
+    const QStringList files = testing_support::filesIn(disk.path());
+    int images = 0;
+    for (const QString& f : files) {
+        SCOPED_TRACE(f.toStdString());
+        EXPECT_FALSE(f.startsWith('.')); // no temporary file left
+        if (f == "spacer")
+            continue;
+        if (f == codes.last() + ".png") {
+            EXPECT_EQ(contents(disk.filePath(f)), old);
+            continue;
+        }
+        EXPECT_FALSE(QImage(disk.filePath(f)).isNull());
+        ++images;
+    }
+    EXPECT_GT(images, 0);
+    EXPECT_LT(images, 199);
+    EXPECT_TRUE(o.out.startsWith(QStringLiteral("%1 images written into ").arg(images).toUtf8()))
+        << o.out.toStdString();
 }

@@ -3,6 +3,8 @@
 
 #include "printing/image_export.h"
 
+#include "printing/bar_renderer.h"
+
 #include "symbology/encoders.h"
 #include "symbology/render.h"
 
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -148,7 +151,7 @@ TEST_F(ImageExport, SizeResolutionAndSymbolScaleWithDpi) {
 TEST_F(ImageExport, EveryFormatReadsBackWhiteOpaqueAndDecodable) {
     ImageExportInput in = ean13();
     in.dpi = 200;
-    in.color = QColor(0, 0, 139); // dark blue
+    in.colour = QColor(0, 0, 139).rgba(); // dark blue
     const QSize size = exportImageSize(kBarcodeDisplaySize, in.dpi);
 
     ASSERT_EQ(kImageFormats.size(), 5u);
@@ -176,7 +179,7 @@ TEST_F(ImageExport, EveryFormatReadsBackWhiteOpaqueAndDecodable) {
             const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
             for (int x = 0; x < argb.width(); ++x) {
                 opaque += qAlpha(row[x]) == 255;
-                barColour += (row[x] & 0xffffff) == (in.color.rgb() & 0xffffff);
+                barColour += (row[x] & 0xffffff) == (in.colour & 0xffffff);
             }
         }
         EXPECT_EQ(opaque, argb.width() * argb.height());
@@ -205,7 +208,7 @@ TEST_F(ImageExport, EveryFormatReadsBackWhiteOpaqueAndDecodable) {
 TEST_F(ImageExport, FilesUseTheSmallestExactPixelFormat) {
     ImageExportInput black128 = code128(QStringLiteral("Quill"), 72);
     ImageExportInput blueEan = ean13();
-    blueEan.color = QColor(0, 0, 139);
+    blueEan.colour = QColor(0, 0, 139).rgba();
     const struct {
         const char* what;
         ImageExportInput in;
@@ -359,5 +362,47 @@ TEST_F(ImageExport, FailedSaveKeepsTheExistingFile) {
         }
         EXPECT_EQ(contents(file), previous);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("code.png")});
+    }
+}
+
+// The figures under EAN bars are filled by our own anti-aliasing, without Qt's font system:
+// they must cover what Qt's painter covers for the same outlines and places, give or take
+// the grey of their edges, and the bars must be the very same pixels.
+TEST_F(ImageExport, FiguresCoverWhatQtsPainterCovers) {
+    for (const ImageExportInput& base : {ean13(), ean8(QStringLiteral("9638507"))}) {
+        for (int dpi : {50, 96, 300, 800}) {
+            SCOPED_TRACE(dpi);
+            ImageExportInput in = base;
+            in.dpi = dpi;
+            const QImage ours = renderBarcodeImage(in).convertToFormat(QImage::Format_Grayscale8);
+            ASSERT_FALSE(ours.isNull());
+
+            QImage qts(ours.size(), QImage::Format_RGB32);
+            qts.fill(Qt::white);
+            const auto shape = barcodeShape(in.fontFamily, imageLineText(in));
+            BarcodePlacement place;
+            place.em = imageEmPixels(in);
+            place.x = 5;
+            place.baseline = 5 + shape->ascent * place.em;
+            QPainter painter(&qts);
+            ASSERT_TRUE(drawSnappedBarcode(painter, *shape, place, Qt::black));
+            painter.end();
+            const QImage theirs = qts.convertToFormat(QImage::Format_Grayscale8);
+
+            double inkOurs = 0, inkTheirs = 0;
+            int hardDifferences = 0;
+            for (int y = 0; y < ours.height(); ++y) {
+                for (int x = 0; x < ours.width(); ++x) {
+                    const int a = 255 - qGray(ours.pixel(x, y));
+                    const int b = 255 - qGray(theirs.pixel(x, y));
+                    inkOurs += a;
+                    inkTheirs += b;
+                    // Full ink against no ink at all is a bar out of place, not an edge.
+                    hardDifferences += (a == 255 && b == 0) || (a == 0 && b == 255);
+                }
+            }
+            EXPECT_NEAR(inkOurs / inkTheirs, 1.0, 0.01);
+            EXPECT_EQ(hardDifferences, 0);
+        }
     }
 }

@@ -1,6 +1,13 @@
 #include "printing/shown_barcode.h"
 
+#include "printing/barcode_shape.h"
+#include "symbology/render.h"
+
 #include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
 
 using namespace printing;
 
@@ -38,4 +45,30 @@ TEST(ShownBarcode, EanFitting) {
     EXPECT_EQ(fittedEanSize(100, 160, 130), 81); // 130 / 160 * 100 = 81.25, whole part
     EXPECT_EQ(fittedEanSize(100, 0, 130), 100);  // failed measurement
     EXPECT_EQ(fittedEanSize(100, -1, 130), 100);
+}
+
+// The EAN size and the line height come from the font file, without Qt's font system, and
+// must be what Qt's text layout measures on a 96-dpi screen.
+TEST(ShownBarcode, FontFileMeasuresAsQtDoes) {
+    testing_support::ensureBarcodeFonts();
+    QImage screen(1, 1, QImage::Format_RGB32);
+    screen.setDotsPerMeterX(3780);
+    screen.setDotsPerMeterY(3780);
+    for (const char* family : {symbology::kEanFontFamily, symbology::kCode128FontFamily}) {
+        for (int points : {6, 9, 11, 14, 20, 24, 34, 50, 70, 72, 81, 100, 133}) {
+            SCOPED_TRACE(std::string(family) + " " + std::to_string(points));
+            QFont font(QString::fromLatin1(family));
+            font.setPointSize(points);
+            font.setHintingPreference(QFont::PreferNoHinting);
+            const QFontMetricsF metrics(font, &screen);
+            EXPECT_EQ(
+                barcodeFontLineHeight(QString::fromLatin1(family), points),
+                metrics.size(Qt::TextSingleLine, QString::fromLatin1(kFittingSample)).height());
+        }
+    }
+    for (const auto s : {symbology::Symbology::Ean13, symbology::Symbology::Ean8}) {
+        const QString code = s == symbology::Symbology::Ean13 ? "590123412345" : "9638507";
+        EXPECT_EQ(makeShownBarcode(s, code).pointSize,
+                  makeShownBarcode(s, code, &screen).pointSize);
+    }
 }

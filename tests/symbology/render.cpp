@@ -1,5 +1,7 @@
 #include "render.h"
 
+#include "platform/fonts.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -25,8 +27,9 @@ void ensureBarcodeFonts() {
         static char* argv[] = {name, nullptr};
         new QGuiApplication(argc, argv);
     }
-    for (const char* file : {"/Fonts/EAN13.ttf", "/Fonts/CODE128-MOD.ttf"})
-        QFontDatabase::addApplicationFont(QStringLiteral(QUILLMARK_APP_DIR) + QLatin1String(file));
+    // Registered as the program registers them, so that the drawing that reads the font files
+    // finds them too.
+    platform::registerBarcodeFonts(QStringLiteral(QUILLMARK_APP_DIR));
 }
 
 QFont barcodeFont(const QString& family, double pixelSize) {

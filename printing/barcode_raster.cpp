@@ -1,0 +1,445 @@
+#include "printing/barcode_raster.h"
+
+#include "printing/barcode_shape.h"
+#include "printing/png_encoder.h"
+#include "printing/rounding.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <new>
+#include <tuple>
+
+namespace printing {
+
+namespace {
+
+constexpr double kMetresPerInch = 0.0254;
+
+// Where the top-left corner of the text's layout goes.
+constexpr double kTextLeft = 5;
+constexpr double kTextTop = 5;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("ImageExport", text);
+}
+
+// Anti-aliased filling of outlines by the non-zero rule, one figure at a time: each edge
+// adds the area it sweeps to the cells it crosses (signed by its direction), and the running
+// sum along a row is the covered part of each pixel.
+class Coverage {
+public:
+    Coverage(int left, int top, int width, int height)
+        : m_left(left), m_top(top), m_width(width), m_height(height),
+          m_area(std::size_t(width + 2) * std::size_t(height), 0.f) {}
+
+    void line(QPointF from, QPointF to) {
+        double x0 = from.x() - m_left, y0 = from.y() - m_top;
+        double x1 = to.x() - m_left, y1 = to.y() - m_top;
+        if (y0 == y1)
+            return;
+        const double dir = y0 < y1 ? 1 : -1;
+        if (y0 > y1) {
+            std::swap(x0, x1);
+            std::swap(y0, y1);
+        }
+        const double dxdy = (x1 - x0) / (y1 - y0);
+        double x = x0;
+        if (y0 < 0) {
+            x -= y0 * dxdy;
+            y0 = 0;
+        }
+        const double yEnd = std::min(y1, double(m_height));
+        for (int y = int(std::floor(y0)); y < yEnd; ++y) {
+            float* row = m_area.data() + std::size_t(y) * std::size_t(m_width + 2);
+            const double dy = std::min(double(y + 1), yEnd) - std::max(double(y), y0);
+            const double xNext = x + dxdy * dy;
+            const double d = dy * dir;
+            const double xa = std::clamp(std::min(x, xNext), 0.0, double(m_width));
+            const double xb = std::clamp(std::max(x, xNext), 0.0, double(m_width));
+            const double xaFloor = std::floor(xa);
+            const int xai = int(xaFloor);
+            const double xbCeil = std::ceil(xb);
+            const int xbi = int(xbCeil);
+            if (xbi <= xai + 1) {
+                // Within one pixel: the part right of the edge's middle is covered.
+                const double xm = 0.5 * (xa + xb) - xaFloor;
+                row[xai] += float(d - d * xm);
+                row[xai + 1] += float(d * xm);
+            } else {
+                const double s = 1 / (xb - xa);
+                const double xaFrac = xa - xaFloor;
+                const double a0 = 0.5 * s * (1 - xaFrac) * (1 - xaFrac);
+                const double xbFrac = xb - xbCeil + 1;
+                const double am = 0.5 * s * xbFrac * xbFrac;
+                row[xai] += float(d * a0);
+                if (xbi == xai + 2) {
+                    row[xai + 1] += float(d * (1 - a0 - am));
+                } else {
+                    const double a1 = s * (1.5 - xaFrac);
+                    row[xai + 1] += float(d * (a1 - a0));
+                    for (int xi = xai + 2; xi < xbi - 1; ++xi)
+                        row[xi] += float(d * s);
+                    const double a2 = a1 + (xbi - xai - 3) * s;
+                    row[xbi - 1] += float(d * (1 - a2 - am));
+                }
+                row[xbi] += float(d * am);
+            }
+            x = xNext;
+        }
+    }
+
+    // The covered part of each pixel, 0 to 255, row after row.
+    std::vector<std::uint8_t> cover() const {
+        std::vector<std::uint8_t> out(std::size_t(m_width) * std::size_t(m_height));
+        for (int y = 0; y < m_height; ++y) {
+            const float* row = m_area.data() + std::size_t(y) * std::size_t(m_width + 2);
+            std::uint8_t* o = out.data() + std::size_t(y) * std::size_t(m_width);
+            double sum = 0;
+            for (int x = 0; x < m_width; ++x) {
+                sum += row[x];
+                o[x] = std::uint8_t(std::lround(std::min(1.0, std::abs(sum)) * 255));
+            }
+        }
+        return out;
+    }
+
+private:
+    int m_left, m_top, m_width, m_height;
+    std::vector<float> m_area;
+};
+
+// The coverage of a figure drawn on its own: `cover` is `width` x `height` pixels whose top
+// left lies at (left, top) from the figure's anchor.
+struct FigureTile {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<std::uint8_t> cover;
+};
+
+// `outline` mapped by `map` and filled, curves cut into lines no further than a tenth of a
+// pixel from them.
+template <typename Map>
+FigureTile fillOutline(const Outline& outline, const QRectF& bounds, Map map) {
+    const QPointF a = map(bounds.topLeft()), b = map(bounds.bottomRight());
+    FigureTile tile;
+    tile.left = int(std::floor(std::min(a.x(), b.x()))) - 1;
+    tile.top = int(std::floor(std::min(a.y(), b.y()))) - 1;
+    tile.width = int(std::ceil(std::max(a.x(), b.x()))) + 1 - tile.left;
+    tile.height = int(std::ceil(std::max(a.y(), b.y()))) + 1 - tile.top;
+    Coverage coverage(tile.left, tile.top, tile.width, tile.height);
+    QPointF start, at;
+    auto segments = [](double bend) {
+        return std::clamp(int(std::ceil(std::sqrt(bend * 2.5))), 1, 100);
+    };
+    for (const OutlineElement& e : outline) {
+        switch (e.kind) {
+        case OutlineElement::MoveTo:
+            coverage.line(at, start); // closes the contour before
+            start = at = map(e.to);
+            break;
+        case OutlineElement::LineTo: {
+            const QPointF to = map(e.to);
+            coverage.line(at, to);
+            at = to;
+            break;
+        }
+        case OutlineElement::QuadTo: {
+            const QPointF c = map(e.c1), to = map(e.to);
+            const QPointF bend = at - 2 * c + to;
+            const int n = segments(std::hypot(bend.x(), bend.y()));
+            const QPointF from = at;
+            for (int i = 1; i <= n; ++i) {
+                const double t = double(i) / n, u = 1 - t;
+                const QPointF p = i == n ? to : u * u * from + 2 * u * t * c + t * t * to;
+                coverage.line(at, p);
+                at = p;
+            }
+            break;
+        }
+        case OutlineElement::CubicTo: {
+            const QPointF c1 = map(e.c1), c2 = map(e.c2), to = map(e.to);
+            const QPointF b1 = at - 2 * c1 + c2, b2 = c1 - 2 * c2 + to;
+            const int n =
+                segments(1.5 * std::max(std::hypot(b1.x(), b1.y()), std::hypot(b2.x(), b2.y())));
+            const QPointF from = at;
+            for (int i = 1; i <= n; ++i) {
+                const double t = double(i) / n, u = 1 - t;
+                const QPointF p = i == n ? to
+                                         : u * u * u * from + 3 * u * u * t * c1 +
+                                               3 * u * t * t * c2 + t * t * t * to;
+                coverage.line(at, p);
+                at = p;
+            }
+            break;
+        }
+        }
+    }
+    coverage.line(at, start);
+    tile.cover = coverage.cover();
+    return tile;
+}
+
+// Pixel positions of figures are kept to this fraction of a pixel, so that a glyph drawn at
+// the same size and the same place within a pixel is drawn once for a whole batch.
+constexpr int kSubpixels = 256;
+
+// The tile of `f` drawn `emScale` pixels to the em with its centre and top at (fx, fy)
+// (fractions of a pixel, in kSubpixels).
+const FigureTile& figureTile(const BarcodeShape::Figure& f, double emScale, int fx, int fy) {
+    using Key = std::tuple<const Outline*, double, int, int>;
+    static std::map<Key, FigureTile> kept;
+    const Key key(f.outline.get(), emScale, fx, fy);
+    if (const auto it = kept.find(key); it != kept.end())
+        return it->second;
+    if (kept.size() >= 1024)
+        kept.clear();
+    const double ox = double(fx) / kSubpixels, oy = double(fy) / kSubpixels;
+    const double cx = f.bounds.center().x(), cy = f.bounds.top();
+    return kept[key] = fillOutline(*f.outline, f.bounds, [&](QPointF p) {
+               return QPointF((p.x() - cx) * emScale + ox, (p.y() - cy) * emScale + oy);
+           });
+}
+
+// Lays `tile` over the ink of `raster` with its anchor at pixel (x, y), as paint over
+// paint, inside the image.
+void inkTile(BarcodeRaster& raster, const FigureTile& tile, int x, int y) {
+    for (int ty = 0; ty < tile.height; ++ty) {
+        const int iy = y + tile.top + ty;
+        if (iy < 0 || iy >= raster.height)
+            continue;
+        const std::uint8_t* cover = tile.cover.data() + std::size_t(ty) * std::size_t(tile.width);
+        std::uint8_t* ink = raster.ink.data() + std::size_t(iy) * std::size_t(raster.width);
+        for (int tx = 0; tx < tile.width; ++tx) {
+            const int ix = x + tile.left + tx;
+            if (cover[tx] == 0 || ix < 0 || ix >= raster.width)
+                continue;
+            const int before = ink[ix];
+            const std::uint8_t after =
+                std::uint8_t(before + (cover[tx] * (255 - before) + 127) / 255);
+            ink[ix] = after;
+            raster.used[after] = true;
+        }
+    }
+}
+
+// The opaque colour `argb` paints over white.
+std::uint32_t overWhite(std::uint32_t argb) {
+    const std::uint32_t alpha = argb >> 24;
+    std::uint32_t out = 0xff000000u;
+    for (int shift : {16, 8, 0}) {
+        const std::uint32_t c = (argb >> shift) & 0xff;
+        out |= ((c * alpha + 255 * (255 - alpha) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+} // namespace
+
+bool isImageFormat(const QString& format) {
+    return std::any_of(kImageFormats.begin(), kImageFormats.end(),
+                       [&](const char* f) { return format == QLatin1String(f); });
+}
+
+ImageExportInput exportInputArgb(const ShownBarcode& shown, std::uint32_t argb, int dpi) {
+    ImageExportInput in;
+    in.glyphs = shown.glyphs;
+    in.fontFamily = shown.fontFamily;
+    in.pointSize = shown.pointSize;
+    in.leadingBlanks = symbology::describe(shown.symbology).imageLeadingBlanks;
+    in.colour = argb;
+    in.dpi = dpi;
+    in.displaySize = kBarcodeDisplaySize;
+    return in;
+}
+
+QString proposedFileName(const QString& typedCode) {
+    QString name = typedCode;
+    return name.replace(QLatin1Char('/'), QLatin1Char('_'));
+}
+
+QSize exportImageSize(QSize displaySize, int dpi) {
+    // Whole parts; 64-bit so no resolution overflows before the image is refused.
+    const qint64 w = qint64(displaySize.width()) * dpi / 96;
+    const qint64 h = qint64(displaySize.height()) * dpi / 96;
+    if (w <= 0 || h <= 0 || w > std::numeric_limits<int>::max() ||
+        h > std::numeric_limits<int>::max())
+        return {};
+    return QSize(int(w), int(h));
+}
+
+QSize renderedImageSize(const ImageExportInput& in) {
+    const QSize size = exportImageSize(in.displaySize, in.dpi);
+    if (size.isEmpty())
+        return {};
+    const std::shared_ptr<const BarcodeShape> shape =
+        barcodeShape(in.fontFamily, imageLineText(in));
+    if (!shape->isValid())
+        return size;
+    // Whole-pixel modules make the symbol a little wider or narrower than the font's; a
+    // symbol that no longer fits grows the image rather than losing its quiet zone.
+    const double em = imageEmPixels(in);
+    const double right = kTextLeft + double(shape->modules) * modulePixels(*shape, em);
+    const double bottom = kTextTop + (shape->ascent + shape->inkBottom) * em;
+    if (right > std::numeric_limits<int>::max() || bottom > std::numeric_limits<int>::max())
+        return {};
+    return size.expandedTo(QSize(int(std::ceil(right)), int(std::ceil(bottom))));
+}
+
+QString imageLineText(const ImageExportInput& in) {
+    return QString(std::max(0, in.leadingBlanks), QLatin1Char(' ')) + in.glyphs;
+}
+
+double imageEmPixels(const ImageExportInput& in) {
+    return std::max(1, nearestEven(in.pointSize)) * double(in.dpi) / 72.0;
+}
+
+std::uint32_t BarcodeRaster::shade(std::uint8_t amount) const {
+    std::uint32_t out = 0xff000000u;
+    for (int shift : {16, 8, 0}) {
+        const std::uint32_t c = (colour >> shift) & 0xff;
+        out |= ((c * amount + 255 * (255u - amount) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+int BarcodeRaster::dotsPerMetre() const {
+    return int(std::lround(dpi / kMetresPerInch));
+}
+
+BarcodeRaster renderBarcodeRaster(const ImageExportInput& in) {
+    const QSize size = renderedImageSize(in);
+    if (size.isEmpty())
+        return {};
+    const std::shared_ptr<const BarcodeShape> shape =
+        barcodeShape(in.fontFamily, imageLineText(in));
+    if (!shape->isValid())
+        return {};
+    BarcodeRaster raster;
+    try {
+        raster.ink.assign(std::size_t(size.width()) * std::size_t(size.height()), 0);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    raster.width = size.width();
+    raster.height = size.height();
+    raster.used[0] = true;
+    raster.dpi = in.dpi;
+    raster.colour = overWhite(in.colour);
+
+    const double em = imageEmPixels(in);
+    const int module = modulePixels(*shape, em);
+    const int left = int(std::lround(kTextLeft));
+    const double baseline = kTextTop + shape->ascent * em;
+
+    // Bars: whole pixels, hard edges.
+    for (const BarcodeShape::Bar& b : shape->bars) {
+        const int top = std::max(0, int(std::lround(baseline + b.top * em)));
+        const int bottom = std::min(raster.height, int(std::lround(baseline + b.bottom * em)));
+        const int x0 = std::max(0, left + b.module * module);
+        const int x1 = std::min(raster.width, left + (b.module + b.modules) * module);
+        for (int y = top; y < bottom; ++y) {
+            std::uint8_t* row = raster.ink.data() + std::size_t(y) * std::size_t(raster.width);
+            std::fill(row + x0, row + std::max(x0, x1), std::uint8_t(255));
+        }
+        if (top < bottom && x0 < x1)
+            raster.used[255] = true;
+    }
+    // Figures follow their modules, and shrink with them so that they stay apart.
+    const double scale = std::min(1.0, module / (shape->moduleEm * em));
+    for (const BarcodeShape::Figure& f : shape->figures) {
+        const double dx = left + f.centre / shape->moduleEm * module;
+        const double dy = baseline + f.top * em;
+        const long long sx = std::llround(dx * kSubpixels), sy = std::llround(dy * kSubpixels);
+        const long long px = sx >= 0 ? sx / kSubpixels : -((-sx + kSubpixels - 1) / kSubpixels);
+        const long long py = sy >= 0 ? sy / kSubpixels : -((-sy + kSubpixels - 1) / kSubpixels);
+        const FigureTile& tile =
+            figureTile(f, scale * em, int(sx - px * kSubpixels), int(sy - py * kSubpixels));
+        inkTile(raster, tile, int(px), int(py));
+    }
+    return raster;
+}
+
+QByteArray barcodePng(const BarcodeRaster& raster) {
+    if (raster.isNull())
+        return {};
+    // The ink amounts used, white first.
+    std::array<bool, 256> used = raster.used;
+    used[0] = true;
+    std::uint8_t index[256] = {};
+    std::vector<std::uint32_t> colours;
+    for (int v = 0; v < 256; ++v) {
+        if (used[v] && (colours.empty() || raster.shade(std::uint8_t(v)) != colours.back())) {
+            colours.push_back(raster.shade(std::uint8_t(v)));
+        }
+        index[v] = std::uint8_t(colours.size() - 1);
+    }
+    const std::uint32_t c = raster.colour;
+    const bool grey = ((c >> 16) & 0xff) == ((c >> 8) & 0xff) && ((c >> 8) & 0xff) == (c & 0xff);
+
+    std::uint8_t level[256];
+    PngImage png;
+    png.width = raster.width;
+    png.height = raster.height;
+    png.dotsPerMetre = raster.dotsPerMetre();
+    const std::size_t w = std::size_t(raster.width);
+    if (colours.size() <= 2) {
+        png.pixels = PngImage::Pixels::Palette1;
+        png.palette = colours;
+        const std::size_t stride = std::size_t(png.bytesPerRow());
+        png.rows.assign(stride * std::size_t(raster.height), 0);
+        for (int y = 0; y < raster.height; ++y) {
+            const std::uint8_t* ink = raster.ink.data() + std::size_t(y) * w;
+            std::uint8_t* bits = png.rows.data() + std::size_t(y) * stride;
+            for (std::size_t x = 0; x < w; ++x) {
+                if (index[ink[x]])
+                    bits[x >> 3] |= std::uint8_t(0x80 >> (x & 7));
+            }
+        }
+    } else if (grey) {
+        png.pixels = PngImage::Pixels::Grey8;
+        for (int v = 0; v < 256; ++v)
+            level[v] = std::uint8_t(raster.shade(std::uint8_t(v)) & 0xff);
+        png.source = raster.ink.data();
+        png.lookup = level;
+    } else {
+        png.pixels = PngImage::Pixels::Palette8;
+        png.palette = colours;
+        png.source = raster.ink.data();
+        png.lookup = index;
+    }
+    return encodePng(png);
+}
+
+BarcodeRaster checkedRaster(const ImageExportInput& in, ImageExportResult& refusal) {
+    refusal = {};
+    if (exportImageSize(in.displaySize, in.dpi).isEmpty()) {
+        refusal.errorText = tr("A resolution of %1 dpi gives no image.").arg(in.dpi);
+        return {};
+    }
+    BarcodeRaster raster = renderBarcodeRaster(in);
+    if (raster.isNull() && barcodeShape(in.fontFamily, imageLineText(in))->isValid()) {
+        const QSize size = renderedImageSize(in);
+        refusal.errorText = tr("Not enough memory for an image of %1 x %2 pixels.")
+                                .arg(size.width())
+                                .arg(size.height());
+    }
+    return raster;
+}
+
+std::optional<ImageExportResult> encodeBarcodePng(const ImageExportInput& in, QByteArray& bytes) {
+    ImageExportResult refusal;
+    const BarcodeRaster raster = checkedRaster(in, refusal);
+    if (!refusal.errorText.isEmpty())
+        return refusal;
+    if (raster.isNull())
+        return std::nullopt;
+    bytes = barcodePng(raster);
+    if (bytes.isEmpty())
+        return ImageExportResult{false, tr("The image could not be created.")};
+    return ImageExportResult{true, {}};
+}
+
+} // namespace printing

@@ -1,0 +1,98 @@
+#pragma once
+// Barcode images drawn without Qt's font or image classes: the barcode as the main window
+// shows it (same glyph string, same font file), as ink over a white image whose size
+// follows the barcode display and the chosen resolution, and its PNG file. The export
+// dialog and quillmark-cli both come here; other formats are written from this drawing by
+// image_export.h.
+
+#include "printing/shown_barcode.h"
+
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace printing {
+
+// The formats offered, in the order the export dialog lists them. Each is also the file
+// extension.
+inline constexpr std::array<const char*, 5> kImageFormats = {"png", "jpg", "bmp", "gif", "tiff"};
+
+// True when `format` is one of kImageFormats (exactly, lower case).
+bool isImageFormat(const QString& format);
+
+struct ImageExportInput {
+    QString glyphs;        // the glyph string shown on screen
+    QString fontFamily;    // the barcode display's font family
+    double pointSize = 0;  // the barcode display's point size
+    int leadingBlanks = 0; // blanks before the glyphs (the symbology's imageLeadingBlanks)
+    std::uint32_t colour = 0xff000000u; // ARGB
+    int dpi = 96;
+    QSize displaySize = kBarcodeDisplaySize; // screen pixels, at 96 per inch
+};
+
+// What the export draws of the barcode shown, in `argb` at `dpi`: the glyphs after the
+// blanks that keep an EAN symbol's left digit inside the image, in the display's font.
+ImageExportInput exportInputArgb(const ShownBarcode& shown, std::uint32_t argb, int dpi);
+
+// The file name the save chooser proposes: the typed code, with "/" (which would name a
+// folder) replaced by "_".
+QString proposedFileName(const QString& typedCode);
+
+// Pixel size of the image: the whole part of display size x dpi / 96.
+QSize exportImageSize(QSize displaySize, int dpi);
+
+// Pixel size of the image drawn: the export size, grown just enough to hold the symbol with
+// its quiet zones where its whole-pixel modules make it wider than that. Empty when the
+// export size is.
+QSize renderedImageSize(const ImageExportInput& in);
+
+// The text the image draws: the blanks, then the glyphs.
+QString imageLineText(const ImageExportInput& in);
+
+// One em of the barcode font in pixels of the image.
+double imageEmPixels(const ImageExportInput& in);
+
+// A barcode image as ink over white: for each pixel, how much of it the colour covers.
+struct BarcodeRaster {
+    int width = 0;
+    int height = 0;
+    int dpi = 96;
+    std::uint32_t colour = 0xff000000u; // opaque ARGB of full ink
+    std::vector<std::uint8_t> ink;      // row after row; 0 white, 255 the colour
+    std::array<bool, 256> used{};       // the amounts of ink found in `ink`
+
+    bool isNull() const { return width <= 0 || height <= 0; }
+    // The opaque ARGB colour of `ink`.
+    std::uint32_t shade(std::uint8_t ink) const;
+    int dotsPerMetre() const;
+};
+
+// The image exactly as it is written: white, the line of glyphs with the top left of its
+// layout at (5, 5), every module a whole number of pixels with hard-edged bars, the
+// figures anti-aliased. Null when the size is empty, memory is short, or the font's glyphs
+// cannot be taken apart into bars (the line is then drawn as text by image_export.h).
+BarcodeRaster renderBarcodeRaster(const ImageExportInput& in);
+
+// The PNG file of `raster` in the smallest pixel format that holds every pixel exactly: 1
+// bit with a two-colour palette, 8-bit grey, or an 8-bit palette; the resolution recorded.
+QByteArray barcodePng(const BarcodeRaster& raster);
+
+struct ImageExportResult {
+    bool ok = false;
+    QString errorText; // the failure's own message when !ok
+    explicit operator bool() const { return ok; }
+};
+
+// Checks `in`'s resolution and draws it: the result's error text says why there is no
+// image ("" with a null raster: the line must be drawn as text).
+BarcodeRaster checkedRaster(const ImageExportInput& in, ImageExportResult& refusal);
+
+// The PNG file of `in` in `bytes`, or why there is none; std::nullopt when the line can
+// only be drawn as text (image_export.h does).
+std::optional<ImageExportResult> encodeBarcodePng(const ImageExportInput& in, QByteArray& bytes);
+
+} // namespace printing

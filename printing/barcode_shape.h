@@ -1,0 +1,75 @@
+#pragma once
+// A line of barcode glyphs taken apart into the bars and figures its font draws, read from
+// the shipped font file itself (FreeType, no font system), so that images, labels and
+// screens all place the same bars. Widget-free and free of Qt's drawing classes.
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace printing {
+
+// One step of a glyph outline: a new contour, a straight line, or a quadratic or cubic curve
+// (controls c1, c2) to `to`.
+struct OutlineElement {
+    enum Kind : unsigned char { MoveTo, LineTo, QuadTo, CubicTo };
+    Kind kind = MoveTo;
+    QPointF c1;
+    QPointF c2;
+    QPointF to;
+};
+using Outline = std::vector<OutlineElement>;
+
+// A line of barcode glyphs as its font draws it. Lengths are in ems, x from the start of
+// the line, y from the baseline downwards (above the baseline is negative).
+struct BarcodeShape {
+    struct Bar {
+        int module;  // first module, from the start of the line
+        int modules; // width in modules
+        double top;
+        double bottom;
+    };
+    // What is not a bar (the figures under EAN bars), one outline per glyph, filled by the
+    // non-zero rule. The outline is the glyph's own, from its origin, shared by every line
+    // that has the glyph, so that it is drawn the same wherever the glyph stands.
+    struct Figure {
+        std::shared_ptr<const Outline> outline;
+        QRectF bounds;     // of the outline, from the glyph's origin
+        double centre = 0; // of the outline, horizontally, from the start of the line
+        double top = 0;    // of the outline
+    };
+
+    double moduleEm = 0;  // one module
+    int modules = 0;      // the advance of the whole line
+    double ascent = 0;    // of the font: the baseline lies this far below the line's top
+    double inkBottom = 0; // lowest point of bars and figures
+    std::vector<Bar> bars;
+    std::vector<Figure> figures;
+
+    // False when the font is missing or its glyphs do not lie on a grid of whole modules:
+    // such a line can only be drawn as text.
+    bool isValid() const { return modules > 0; }
+};
+
+// `glyphs` in the barcode font `family`, taken apart. The last shapes asked for are kept,
+// so drawing the same line again costs nothing.
+std::shared_ptr<const BarcodeShape> barcodeShape(const QString& family, const QString& glyphs);
+
+// Height in pixels of one line of the barcode font `family` at `points` on a surface of
+// `dpi` dots per inch, as Qt's text layout measures it (the font's ascent and descent at
+// the whole pixel size); 0 when the font cannot be read.
+double barcodeFontLineHeight(const QString& family, int points, int dpi = 96);
+
+// Device pixels per module for a font whose em is `emPixels` device pixels: the font's
+// module at that size, rounded to the nearest whole pixel, at least 1.
+int modulePixels(const BarcodeShape& shape, double emPixels);
+
+// Device pixels per module for `shape` drawn `emPixels` large into a space `roomPixels`
+// wide: modulePixels, or one pixel less when that one fits and the nearest does not, so
+// that a label's symbol keeps its outer bars and quiet zones. roomPixels <= 0: no limit.
+int modulePixelsWithin(const BarcodeShape& shape, double emPixels, double roomPixels);
+
+} // namespace printing
