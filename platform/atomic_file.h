@@ -63,8 +63,9 @@ FileWriteResult checkLinks(const QString& path);
 // A file that fails leaves its target as it was; the files before it are kept.
 class AtomicBatch {
 public:
-    // At most `group` files wait for the disk.
-    explicit AtomicBatch(int group = 256);
+    // At most `group` files wait for the disk (a batch of a thousand images is flushed
+    // once).
+    explicit AtomicBatch(int group = 1024);
     // Drops the files not yet committed; their targets stay as they were.
     ~AtomicBatch();
     AtomicBatch(const AtomicBatch&) = delete;

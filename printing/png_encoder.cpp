@@ -29,12 +29,15 @@ class BitWriter {
 public:
     explicit BitWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
 
-    void put(std::uint32_t bits, int count) {
+    [[gnu::always_inline]] void put(std::uint32_t bits, int count) {
         m_bits |= std::uint64_t(bits) << m_count;
         m_count += count;
         if (m_count >= 32) {
+            const std::size_t at = m_out.size();
+            m_out.resize(at + 4);
+            const std::uint32_t word = std::uint32_t(m_bits);
             for (int i = 0; i < 4; ++i)
-                m_out.push_back(std::uint8_t(m_bits >> (8 * i)));
+                m_out[at + std::size_t(i)] = std::uint8_t(word >> (8 * i));
             m_bits >>= 32;
             m_count -= 32;
         }
@@ -93,12 +96,26 @@ public:
 
     void bytes(const std::uint8_t* data, std::size_t n) {
         for (std::size_t i = 0; i < n;) {
-            std::size_t run = 1;
-            while (i + run < n && data[i + run] == data[i])
-                ++run;
+            const std::size_t run = runLength(data + i, n - i);
             repeat(data[i], run);
             i += run;
         }
+    }
+
+    // How many of the `n` bytes at `data` equal the first, eight at a time.
+    static std::size_t runLength(const std::uint8_t* data, std::size_t n) {
+        const std::uint64_t pattern = 0x0101010101010101ull * data[0];
+        std::size_t run = 1;
+        while (run + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, data + run, 8);
+            if (const std::uint64_t differs = word ^ pattern)
+                return run + std::size_t(__builtin_ctzll(differs) / 8);
+            run += 8;
+        }
+        while (run < n && data[run] == data[0])
+            ++run;
+        return run;
     }
 
     // `n` times `byte`.
@@ -143,7 +160,7 @@ private:
             int length;
         };
         // The fixed codes of the literals, bits already in writing order.
-        static const std::array<Code, 256> codes = [] {
+        static constexpr std::array<Code, 256> codes = [] {
             std::array<Code, 256> c{};
             for (std::uint32_t b = 0; b < 256; ++b)
                 c[b] = b < 144 ? Code{BitWriter::reversedBits(0x30u + b, 8), 8}
@@ -165,14 +182,14 @@ private:
                                            2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
         // The fixed codes of the length symbols 257 to 285 and of the distance codes, bits
         // already in writing order.
-        static const std::array<std::uint32_t, 29> lengthCodes = [] {
+        static constexpr std::array<std::uint32_t, 29> lengthCodes = [] {
             std::array<std::uint32_t, 29> c{};
             for (std::uint32_t i = 0; i < 29; ++i)
                 c[i] = i + 257 < 280 ? BitWriter::reversedBits(i + 1, 7)
                                      : BitWriter::reversedBits(0xc0u + (i + 257 - 280), 8);
             return c;
         }();
-        static const std::array<std::uint32_t, 30> distanceCodes = [] {
+        static constexpr std::array<std::uint32_t, 30> distanceCodes = [] {
             std::array<std::uint32_t, 30> c{};
             for (std::uint32_t i = 0; i < 30; ++i)
                 c[i] = BitWriter::reversedBits(i, 5);
@@ -244,6 +261,27 @@ QByteArray compressedRows(const PngImage& image) {
         }
         copyRows();
         zeroRowBefore = false;
+        if (above) {
+            // Only the part between the first and the last byte that changed is not zeros.
+            std::size_t first = 0, end = stride;
+            while (first < stride && row[first] == above[first])
+                ++first;
+            while (end > first && row[end - 1] == above[end - 1])
+                --end;
+            const std::uint8_t up = 2;
+            check.add(&up, 1);
+            deflater.repeat(up, 1);
+            check.addZeros(first);
+            deflater.repeat(0, first);
+            for (std::size_t x = first; x < end; ++x)
+                filtered[x] = lookup ? std::uint8_t(lookup[row[x]] - lookup[above[x]])
+                                     : std::uint8_t(row[x] - above[x]);
+            check.add(filtered.data() + first, end - first);
+            deflater.bytes(filtered.data() + first, end - first);
+            check.addZeros(stride - end);
+            deflater.repeat(0, stride - end);
+            continue;
+        }
         filtered[0] = above ? 2 : 0; // up, or none for the first row
         if (!lookup) {
             for (std::size_t x = 0; x < stride; ++x)

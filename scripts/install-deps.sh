@@ -8,6 +8,8 @@ packages=(
     qt6-base-dev libgl-dev qt6-image-formats-plugins
     # writing GIF images (Qt reads GIF but cannot write it)
     libgif-dev
+    # barcode images drawn and written without Qt: FreeType reads the fonts, zlib for PNG
+    libfreetype-dev zlib1g-dev
     # barcode fonts: generator and the OCR-B figures
     python3 python3-fonttools fonts-ocr-b
     # tests and benchmarks
