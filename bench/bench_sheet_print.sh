@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Printing a data sheet to PDF with quillmark-cli print --sheet: 10,000 rows of all four
 # symbologies, each with a title, a comment and 1 to 3 copies (about 20,000 labels). Prints
-# seconds and peak memory next to the same number of single-barcode labels
-# (quillmark-cli print --count, at most 9999 a call, so in a few calls) measured in the same
-# run, the sheet's memory at a tenth and at half the rows, and glabels-3-batch (Debian package
+# seconds and peak memory next to the same number of labels of one barcode drawn page by
+# page (a sheet of one row, since print --count draws one page and shares it with the
+# others) and next to print --count itself (at most 9999 a call, so in a few calls), measured
+# in the same run, the sheet's memory at a tenth and at half the rows, and glabels-3-batch (Debian package
 # glabels) merging the same labels from CSV onto an A4 3x8 sheet (all in Code 128, its
 # barcode is one symbology for all records).
 #
@@ -102,8 +103,14 @@ while [ "$left" -gt 0 ]; do
     left=$((left - count))
 done
 printf '%-52s %8.2f s\n' "single-barcode labels, $labels in all" "$single_seconds"
-printf '%-52s %8.2f (goal at most 1.5)\n' "sheet time / single-barcode time" \
-    "$(echo "$sheet_seconds / $single_seconds" | bc -l)"
+
+# The same labels of one barcode with every page drawn: one row of the sheet, in copies.
+printf 'Type\r\nCode\r\nTitre\r\nCommentaire\r\nNombre\r\n\r\n\r\n\r\n\r\nEAN 13\r\n590123412345\r\nArticle 1\r\nShelf 1, aisle 1\r\n%d\r\n\r\n\r\n\r\n\r\n' \
+    "$labels" >"$work/one-row.tab"
+label="quillmark-cli print --sheet, one row of $labels copies"
+measure "$cli" print --sheet "$work/one-row.tab" --pdf "$work/one-row.pdf"
+printf '%-52s %8.2f (goal at most 1.5)\n' "sheet time / one barcode drawn page by page" \
+    "$(echo "$sheet_seconds / $seconds" | bc -l)"
 
 if [ "${SKIP_GLABELS:-0}" != 1 ] && command -v glabels-3-batch >/dev/null; then
     cat >"$work/sheet.glabels" <<XML
