@@ -17,7 +17,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace cli {
@@ -91,6 +95,118 @@ std::optional<QString> encodeImage(symbology::Symbology s, const QString& code,
     return made->ok ? QString() : made->errorText;
 }
 
+// The files of a batch, made ahead of their writing on the processor's cores: PNG images are
+// drawn without Qt's drawing classes, so that several can be made at once; the writing keeps
+// the batch's order. Other formats, and a line whose font cannot be taken apart, are made
+// when they are written, on this thread.
+class ImageMaker {
+public:
+    ImageMaker(const std::vector<BatchCode>& codes, const ImageOptions& o)
+        : m_codes(codes), m_options(o), m_made(codes.size()) {
+        if (o.format != QLatin1String("png") || codes.size() < 2)
+            return;
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < std::min(cores, 8u); ++i)
+            m_workers.emplace_back([this] { work(); });
+    }
+    ~ImageMaker() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_room.notify_all();
+        for (std::thread& t : m_workers)
+            t.join();
+    }
+    ImageMaker(const ImageMaker&) = delete;
+    ImageMaker& operator=(const ImageMaker&) = delete;
+
+    // The file of code `i` in `bytes`, as encodeImage gives it; each code is taken once, in
+    // the batch's order.
+    std::optional<QString> take(std::size_t i, QByteArray& bytes) {
+        const BatchCode& c = m_codes[i];
+        if (m_workers.empty())
+            return encodeImage(c.symbology, c.code, m_options, bytes);
+        Made made;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            // Makers held back by the distance from the writing may go on.
+            const bool heldBack = m_next >= m_taken + kAhead;
+            m_taken = i;
+            if (heldBack)
+                m_room.notify_all();
+            m_waitingFor = i;
+            m_madeOne.wait(lock, [&] { return m_made[i].done; });
+            m_waitingFor = kNone;
+            made = std::move(m_made[i]);
+        }
+        if (made.onThisThread)
+            return encodeImage(c.symbology, c.code, m_options, bytes);
+        bytes = std::move(made.bytes);
+        return made.failure;
+    }
+
+private:
+    // How far the makers may run ahead of the writing.
+    static constexpr std::size_t kAhead = 64;
+
+    struct Made {
+        bool done = false;
+        bool onThisThread = false; // the line must be drawn as text
+        QString failure;
+        QByteArray bytes;
+    };
+
+    void work() {
+        for (;;) {
+            std::size_t i = 0;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_room.wait(lock, [&] {
+                    return m_stop || m_next >= m_codes.size() || m_next < m_taken + kAhead;
+                });
+                if (m_stop || m_next >= m_codes.size())
+                    return;
+                i = m_next++;
+            }
+            Made made;
+            const BatchCode& c = m_codes[i];
+            if (c.refusal.isEmpty()) {
+                const printing::ImageExportInput in =
+                    printing::exportInputArgb(printing::makeShownBarcode(c.symbology, c.code),
+                                              m_options.colour, m_options.dpi);
+                const std::optional<printing::ImageExportResult> png =
+                    printing::encodeBarcodePng(in, made.bytes);
+                made.onThisThread = !png;
+                if (png && !png->ok)
+                    made.failure = png->errorText;
+            }
+            made.done = true;
+            bool awaited = false;
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_made[i] = std::move(made);
+                awaited = m_waitingFor == i;
+            }
+            if (awaited)
+                m_madeOne.notify_one();
+        }
+    }
+
+    const std::vector<BatchCode>& m_codes;
+    const ImageOptions& m_options;
+    std::vector<Made> m_made;
+    static constexpr std::size_t kNone = std::size_t(-1);
+    std::mutex m_mutex;
+    std::condition_variable m_madeOne; // the writing waits for its code
+    std::condition_variable m_room;    // makers wait for the writing to come nearer
+    std::size_t m_next = 0;            // the next code to make
+    std::size_t m_taken = 0;           // the code being written
+    std::size_t m_waitingFor = kNone;  // the code the writing waits for
+    bool m_stop = false;
+    std::vector<std::thread> m_workers;
+};
+
 // One code per line of a text file (UTF-8), all of one symbology; empty lines are skipped.
 QString listedCodes(const QString& file, symbology::Symbology s, std::vector<BatchCode>& codes) {
     QFile f(file);
@@ -154,16 +270,18 @@ int batch(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     printing::ImageNames names;
     // The images reach the disk in groups, each image complete before it takes its name.
     platform::AtomicBatch files;
+    ImageMaker maker(codes, o);
     int refused = 0;
     QByteArray bytes;
-    for (const BatchCode& c : codes) {
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const BatchCode& c = codes[i];
         if (!c.refusal.isEmpty()) {
             ++refused;
             fail(err, "image", QStringLiteral("%1: %2").arg(c.where, c.refusal));
             continue;
         }
         const QString name = names.next(c.code) + QLatin1Char('.') + o.format;
-        const std::optional<QString> unmade = encodeImage(c.symbology, c.code, o, bytes);
+        const std::optional<QString> unmade = maker.take(i, bytes);
         if (!unmade)
             return kHandOver;
         QString failure = *unmade;

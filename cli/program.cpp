@@ -47,6 +47,9 @@ int runInApplication(QCoreApplication& app, Dispatch dispatch) {
 
 int runCoreProgram(int argc, char* argv[], Dispatch dispatch) {
     prepareProcess();
+    // No event loop runs here: Qt's own dispatcher starts faster than GLib's main context.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     return runInApplication(app, dispatch);
 }

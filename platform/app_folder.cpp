@@ -6,7 +6,11 @@
 namespace platform {
 
 QString applicationFolder() {
-    return applicationFolderFor(QCoreApplication::applicationDirPath());
+    if (!QCoreApplication::instance())
+        return applicationFolderFor(QCoreApplication::applicationDirPath());
+    // The program's folder does not move while it runs; asked for each image of a batch.
+    static const QString folder = applicationFolderFor(QCoreApplication::applicationDirPath());
+    return folder;
 }
 
 QString applicationFolderFor(const QString& exeDir) {

@@ -158,16 +158,6 @@ FileWriteResult systemFailure(int error, QFileDevice::FileError kind) {
     return failure(qt_error_string(error), kind);
 }
 
-// New files get what the user's file creation mask leaves of read and write for all.
-mode_t newFileMode() {
-    static const mode_t mode = [] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return mode_t(0666 & ~mask);
-    }();
-    return mode;
-}
-
 // The folder of `path` (encoded), "." when it has none.
 QByteArray folderOf(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
@@ -179,7 +169,8 @@ QByteArray folderOf(const QByteArray& path) {
 FileWriteResult AtomicBatch::add(const QString& path, const QByteArray& bytes) {
     const QByteArray encoded = QFile::encodeName(path);
     struct stat entry {};
-    if (::lstat(encoded.constData(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+    const bool exists = ::lstat(encoded.constData(), &entry) == 0;
+    if (exists && S_ISLNK(entry.st_mode)) {
         // Written through the link, as a single file is.
         if (FileWriteResult committed = commit(); !committed)
             return committed;
@@ -190,17 +181,26 @@ FileWriteResult AtomicBatch::add(const QString& path, const QByteArray& bytes) {
     const QByteArray target =
         encoded.startsWith('/') ? encoded : QFile::encodeName(QFileInfo(path).absoluteFilePath());
     const qsizetype slash = target.lastIndexOf('/');
-    QByteArray temporary = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    // A new name beside the target: hidden, this process's, never one that exists.
+    const QByteArray stem = target.left(slash + 1) + '.' + target.mid(slash + 1) + '.' +
+                            QByteArray::number(qint64(::getpid())) + '.';
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = stem + QByteArray::number(++m_names);
+        // New files get what the user's file creation mask leaves of read and write for all.
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0) {
         const int error = errno;
         commit();
         return systemFailure(error, QFileDevice::OpenError);
     }
     // An existing file keeps its permissions.
-    struct stat existing {};
-    const bool exists = ::stat(target.constData(), &existing) == 0;
-    ::fchmod(fd, exists ? (existing.st_mode & 07777) : newFileMode());
+    if (exists)
+        ::fchmod(fd, entry.st_mode & 07777);
     int error = 0;
     for (qsizetype written = 0; written < bytes.size() && !error;) {
         const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));

@@ -87,6 +87,7 @@ private:
     };
     int m_group;
     int m_committed = 0;
+    quint64 m_names = 0; // temporary files named so far
     std::vector<Pending> m_pending;
 };
 

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <tuple>
 
@@ -188,9 +190,13 @@ constexpr int kSubpixels = 256;
 
 // The tile of `f` drawn `emScale` pixels to the em with its centre and top at (fx, fy)
 // (fractions of a pixel, in kSubpixels).
-const FigureTile& figureTile(const BarcodeShape::Figure& f, double emScale, int fx, int fy) {
+std::shared_ptr<const FigureTile> figureTile(const BarcodeShape::Figure& f, double emScale, int fx,
+                                             int fy) {
     using Key = std::tuple<const Outline*, double, int, int>;
-    static std::map<Key, FigureTile> kept;
+    // Images of a batch are made on several threads.
+    static std::mutex mutex;
+    static std::map<Key, std::shared_ptr<const FigureTile>> kept;
+    const std::lock_guard<std::mutex> lock(mutex);
     const Key key(f.outline.get(), emScale, fx, fy);
     if (const auto it = kept.find(key); it != kept.end())
         return it->second;
@@ -198,9 +204,10 @@ const FigureTile& figureTile(const BarcodeShape::Figure& f, double emScale, int 
         kept.clear();
     const double ox = double(fx) / kSubpixels, oy = double(fy) / kSubpixels;
     const double cx = f.bounds.center().x(), cy = f.bounds.top();
-    return kept[key] = fillOutline(*f.outline, f.bounds, [&](QPointF p) {
-               return QPointF((p.x() - cx) * emScale + ox, (p.y() - cy) * emScale + oy);
-           });
+    return kept[key] =
+               std::make_shared<const FigureTile>(fillOutline(*f.outline, f.bounds, [&](QPointF p) {
+                   return QPointF((p.x() - cx) * emScale + ox, (p.y() - cy) * emScale + oy);
+               }));
 }
 
 // Lays `tile` over the ink of `raster` with its anchor at pixel (x, y), as paint over
@@ -355,9 +362,9 @@ BarcodeRaster renderBarcodeRaster(const ImageExportInput& in) {
         const long long sx = std::llround(dx * kSubpixels), sy = std::llround(dy * kSubpixels);
         const long long px = sx >= 0 ? sx / kSubpixels : -((-sx + kSubpixels - 1) / kSubpixels);
         const long long py = sy >= 0 ? sy / kSubpixels : -((-sy + kSubpixels - 1) / kSubpixels);
-        const FigureTile& tile =
+        const std::shared_ptr<const FigureTile> tile =
             figureTile(f, scale * em, int(sx - px * kSubpixels), int(sy - py * kSubpixels));
-        inkTile(raster, tile, int(px), int(py));
+        inkTile(raster, *tile, int(px), int(py));
     }
     return raster;
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 namespace printing {
@@ -26,6 +27,13 @@ constexpr double kMinBarHeightEm = 0.4;
 constexpr double kGridTolerance = 0.05;
 // Shapes kept for drawing again.
 constexpr int kKeptShapes = 64;
+
+// Held while the fonts and the shapes kept are used: images of a batch are made on several
+// threads, and FreeType's faces are for one thread at a time.
+std::mutex& fontMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 // The barcode font files read so far, by path; a file that cannot be read is kept as null.
 // FreeType's faces live as long as the process.
@@ -276,6 +284,7 @@ BarcodeShape takeApart(FT_Face face, const QString& glyphs) {
 } // namespace
 
 std::shared_ptr<const BarcodeShape> barcodeShape(const QString& family, const QString& glyphs) {
+    const std::lock_guard<std::mutex> lock(fontMutex());
     // Labels of one run draw one line over and over; a data sheet draws many.
     static QHash<QPair<QString, QString>, std::shared_ptr<const BarcodeShape>> kept;
     const QString file = platform::barcodeFontFile(family);
@@ -290,6 +299,7 @@ std::shared_ptr<const BarcodeShape> barcodeShape(const QString& family, const QS
 }
 
 double barcodeFontLineHeight(const QString& family, int points, int dpi) {
+    const std::lock_guard<std::mutex> lock(fontMutex());
     const FT_Face face = fontFace(platform::barcodeFontFile(family));
     if (!face)
         return 0;
