@@ -130,10 +130,10 @@ public:
         Made made;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            // Makers held back by the distance from the writing may go on.
-            const bool heldBack = m_next >= m_taken + kAhead;
             m_taken = i;
-            if (heldBack)
+            // Makers held back by the distance from the writing go on once it has come
+            // half way, and make the next half in one go.
+            if (m_sleeping > 0 && m_next < m_taken + kAhead / 2)
                 m_room.notify_all();
             m_waitingFor = i;
             m_madeOne.wait(lock, [&] { return m_made[i].done; });
@@ -162,9 +162,13 @@ private:
             std::size_t i = 0;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
-                m_room.wait(lock, [&] {
-                    return m_stop || m_next >= m_codes.size() || m_next < m_taken + kAhead;
-                });
+                if (!m_stop && m_next < m_codes.size() && m_next >= m_taken + kAhead) {
+                    ++m_sleeping;
+                    m_room.wait(lock, [&] {
+                        return m_stop || m_next >= m_codes.size() || m_next < m_taken + kAhead / 2;
+                    });
+                    --m_sleeping;
+                }
                 if (m_stop || m_next >= m_codes.size())
                     return;
                 i = m_next++;
@@ -203,6 +207,7 @@ private:
     std::size_t m_next = 0;            // the next code to make
     std::size_t m_taken = 0;           // the code being written
     std::size_t m_waitingFor = kNone;  // the code the writing waits for
+    int m_sleeping = 0;                // makers held back
     bool m_stop = false;
     std::vector<std::thread> m_workers;
 };

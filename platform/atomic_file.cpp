@@ -182,8 +182,8 @@ FileWriteResult AtomicBatch::add(const QString& path, const QByteArray& bytes) {
         encoded.startsWith('/') ? encoded : QFile::encodeName(QFileInfo(path).absoluteFilePath());
     const qsizetype slash = target.lastIndexOf('/');
     // A new name beside the target: hidden, this process's, never one that exists.
-    const QByteArray stem = target.left(slash + 1) + '.' + target.mid(slash + 1) + '.' +
-                            QByteArray::number(qint64(::getpid())) + '.';
+    static const QByteArray pid = QByteArray::number(qint64(::getpid()));
+    const QByteArray stem = target.left(slash + 1) + '.' + target.mid(slash + 1) + '.' + pid + '.';
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {

@@ -378,8 +378,10 @@ QByteArray barcodePng(const BarcodeRaster& raster) {
     std::uint8_t index[256] = {};
     std::vector<std::uint32_t> colours;
     for (int v = 0; v < 256; ++v) {
-        if (used[v] && (colours.empty() || raster.shade(std::uint8_t(v)) != colours.back())) {
-            colours.push_back(raster.shade(std::uint8_t(v)));
+        if (used[v]) {
+            const std::uint32_t shade = raster.shade(std::uint8_t(v));
+            if (colours.empty() || shade != colours.back())
+                colours.push_back(shade);
         }
         index[v] = std::uint8_t(colours.size() - 1);
     }
@@ -407,10 +409,14 @@ QByteArray barcodePng(const BarcodeRaster& raster) {
         }
     } else if (grey) {
         png.pixels = PngImage::Pixels::Grey8;
-        for (int v = 0; v < 256; ++v)
-            level[v] = std::uint8_t(raster.shade(std::uint8_t(v)) & 0xff);
         png.source = raster.ink.data();
-        png.lookup = level;
+        if ((raster.colour & 0xffffff) == 0) {
+            png.inverted = true; // black ink: each grey level is 255 - ink
+        } else {
+            for (int v = 0; v < 256; ++v)
+                level[v] = used[v] ? std::uint8_t(raster.shade(std::uint8_t(v)) & 0xff) : 0;
+            png.lookup = level;
+        }
     } else {
         png.pixels = PngImage::Pixels::Palette8;
         png.palette = colours;

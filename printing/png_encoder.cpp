@@ -27,17 +27,20 @@ void appendChunk(QByteArray& out, const char type[4], const QByteArray& data) {
 // Bits of a deflate stream, first bit in the lowest place of each byte.
 class BitWriter {
 public:
-    explicit BitWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
+    // Writes after the `out.size()` bytes already there; `out` ends at the last byte
+    // written once flushed.
+    explicit BitWriter(std::vector<std::uint8_t>& out) : m_out(out), m_size(out.size()) {}
 
     [[gnu::always_inline]] void put(std::uint32_t bits, int count) {
         m_bits |= std::uint64_t(bits) << m_count;
         m_count += count;
         if (m_count >= 32) {
-            const std::size_t at = m_out.size();
-            m_out.resize(at + 4);
+            if (m_size + 4 > m_out.size())
+                m_out.resize(m_out.size() * 2 + 64);
             const std::uint32_t word = std::uint32_t(m_bits);
             for (int i = 0; i < 4; ++i)
-                m_out[at + std::size_t(i)] = std::uint8_t(word >> (8 * i));
+                m_out[m_size + std::size_t(i)] = std::uint8_t(word >> (8 * i));
+            m_size += 4;
             m_bits >>= 32;
             m_count -= 32;
         }
@@ -52,16 +55,19 @@ public:
         return reversed;
     }
     void flush() {
+        m_out.resize(m_size);
         for (; m_count > 0; m_count -= 8) {
             m_out.push_back(std::uint8_t(m_bits & 0xff));
             m_bits >>= 8;
         }
+        m_size = m_out.size();
         m_bits = 0;
         m_count = 0;
     }
 
 private:
     std::vector<std::uint8_t>& m_out;
+    std::size_t m_size; // bytes written
     std::uint64_t m_bits = 0;
     int m_count = 0;
 };
@@ -195,17 +201,30 @@ private:
                 c[i] = BitWriter::reversedBits(i, 5);
             return c;
         }();
-        int code = 28;
-        while (kBase[code] > length)
-            --code;
+        // The length symbol of each length from 3 to 258.
+        static constexpr std::array<std::uint8_t, 259> lengthSymbol = [] {
+            std::array<std::uint8_t, 259> c{};
+            int code = 0;
+            for (int length = 3; length <= 258; ++length) {
+                while (code < 28 && kBase[code + 1] <= length)
+                    ++code;
+                c[std::size_t(length)] = std::uint8_t(code);
+            }
+            return c;
+        }();
+        const int code = lengthSymbol[std::size_t(length)];
         m_bits.put(lengthCodes[code], code + 257 < 280 ? 7 : 8);
         m_bits.put(std::uint32_t(length - kBase[code]), kExtra[code]);
         static constexpr int kDistance[30] = {
             1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
             193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-        int d = 29;
-        while (kDistance[d] > distance)
-            --d;
+        // Distances 1 to 4 have a code each; above, two codes for each power of two.
+        int d = distance - 1;
+        if (distance > 4) {
+            const int x = distance - 1;
+            const int top = 31 - __builtin_clz(unsigned(x));
+            d = 2 * top + ((x >> (top - 1)) & 1);
+        }
         m_bits.put(distanceCodes[d], 5);
         m_bits.put(std::uint32_t(distance - kDistance[d]), d < 4 ? 0 : d / 2 - 1);
     }
@@ -273,26 +292,27 @@ QByteArray compressedRows(const PngImage& image) {
             deflater.repeat(up, 1);
             check.addZeros(first);
             deflater.repeat(0, first);
-            for (std::size_t x = first; x < end; ++x)
-                filtered[x] = lookup ? std::uint8_t(lookup[row[x]] - lookup[above[x]])
-                                     : std::uint8_t(row[x] - above[x]);
+            if (image.inverted) {
+                for (std::size_t x = first; x < end; ++x)
+                    filtered[x] = std::uint8_t(above[x] - row[x]);
+            } else if (lookup) {
+                for (std::size_t x = first; x < end; ++x)
+                    filtered[x] = std::uint8_t(lookup[row[x]] - lookup[above[x]]);
+            } else {
+                for (std::size_t x = first; x < end; ++x)
+                    filtered[x] = std::uint8_t(row[x] - above[x]);
+            }
             check.add(filtered.data() + first, end - first);
             deflater.bytes(filtered.data() + first, end - first);
             check.addZeros(stride - end);
             deflater.repeat(0, stride - end);
             continue;
         }
-        filtered[0] = above ? 2 : 0; // up, or none for the first row
-        if (!lookup) {
-            for (std::size_t x = 0; x < stride; ++x)
-                filtered[x + 1] = std::uint8_t(row[x] - (above ? above[x] : 0));
-        } else if (above) {
-            for (std::size_t x = 0; x < stride; ++x)
-                filtered[x + 1] = std::uint8_t(lookup[row[x]] - lookup[above[x]]);
-        } else {
-            for (std::size_t x = 0; x < stride; ++x)
-                filtered[x + 1] = lookup[row[x]];
-        }
+        filtered[0] = 0; // the first row: no filter
+        for (std::size_t x = 0; x < stride; ++x)
+            filtered[x + 1] = image.inverted ? std::uint8_t(255 - row[x])
+                              : lookup       ? lookup[row[x]]
+                                             : row[x];
         check.add(filtered.data(), filtered.size());
         deflater.bytes(filtered.data(), filtered.size());
     }

@@ -21,8 +21,10 @@ struct PngImage {
     // and width bytes otherwise: `rows`, or the caller's bytes at `source` when set.
     std::vector<std::uint8_t> rows;
     const std::uint8_t* source = nullptr;
-    // When set, each byte of the rows stands for lookup[byte] (256 entries).
+    // When set, each byte of the rows stands for lookup[byte] (256 entries); when
+    // `inverted`, for 255 - byte.
     const std::uint8_t* lookup = nullptr;
+    bool inverted = false;
 
     int bytesPerRow() const { return pixels == Pixels::Palette1 ? (width + 7) / 8 : width; }
     const std::uint8_t* data() const { return source ? source : rows.data(); }
