@@ -21,10 +21,6 @@ namespace {
 
 constexpr double kMetresPerInch = 0.0254;
 
-// Where the top-left corner of the text's layout goes.
-constexpr double kTextLeft = 5;
-constexpr double kTextTop = 5;
-
 QString tr(const char* text) {
     return QCoreApplication::translate("ImageExport", text);
 }
@@ -288,8 +284,8 @@ QSize renderedImageSize(const ImageExportInput& in) {
     // Whole-pixel modules make the symbol a little wider or narrower than the font's; a
     // symbol that no longer fits grows the image rather than losing its quiet zone.
     const double em = imageEmPixels(in);
-    const double right = kTextLeft + double(shape->modules) * modulePixels(*shape, em);
-    const double bottom = kTextTop + (shape->ascent + shape->inkBottom) * em;
+    const double right = kImageTextLeft + double(shape->modules) * modulePixels(*shape, em);
+    const double bottom = kImageTextTop + (shape->ascent + shape->inkBottom) * em;
     if (right > std::numeric_limits<int>::max() || bottom > std::numeric_limits<int>::max())
         return {};
     return size.expandedTo(QSize(int(std::ceil(right)), int(std::ceil(bottom))));
@@ -312,7 +308,7 @@ std::uint32_t BarcodeRaster::shade(std::uint8_t amount) const {
     return out;
 }
 
-int BarcodeRaster::dotsPerMetre() const {
+int dotsPerMetre(int dpi) {
     return int(std::lround(dpi / kMetresPerInch));
 }
 
@@ -338,8 +334,8 @@ BarcodeRaster renderBarcodeRaster(const ImageExportInput& in) {
 
     const double em = imageEmPixels(in);
     const int module = modulePixels(*shape, em);
-    const int left = int(std::lround(kTextLeft));
-    const double baseline = kTextTop + shape->ascent * em;
+    const int left = int(std::lround(kImageTextLeft));
+    const double baseline = kImageTextTop + shape->ascent * em;
 
     // Bars: whole pixels, hard edges.
     for (const BarcodeShape::Bar& b : shape->bars) {

@@ -50,11 +50,18 @@ QSize exportImageSize(QSize displaySize, int dpi);
 // export size is.
 QSize renderedImageSize(const ImageExportInput& in);
 
+// Where the top-left corner of the line's layout goes in an image.
+inline constexpr double kImageTextLeft = 5;
+inline constexpr double kImageTextTop = 5;
+
 // The text the image draws: the blanks, then the glyphs.
 QString imageLineText(const ImageExportInput& in);
 
 // One em of the barcode font in pixels of the image.
 double imageEmPixels(const ImageExportInput& in);
+
+// A resolution in dots per metre, as image files record it.
+int dotsPerMetre(int dpi);
 
 // A barcode image as ink over white: for each pixel, how much of it the colour covers.
 struct BarcodeRaster {
@@ -68,7 +75,7 @@ struct BarcodeRaster {
     bool isNull() const { return width <= 0 || height <= 0; }
     // The opaque ARGB colour of `ink`.
     std::uint32_t shade(std::uint8_t ink) const;
-    int dotsPerMetre() const;
+    int dotsPerMetre() const { return printing::dotsPerMetre(dpi); }
 };
 
 // The image exactly as it is written: white, the line of glyphs with the top left of its

@@ -23,11 +23,6 @@ namespace printing {
 
 namespace {
 
-constexpr double kMetresPerInch = 0.0254;
-
-// Where the top-left corner of the text's layout goes (as in barcode_raster.cpp).
-constexpr QPointF kTextOrigin{5, 5};
-
 QString tr(const char* text) {
     return QCoreApplication::translate("ImageExport", text);
 }
@@ -46,9 +41,8 @@ QImage whiteImage(QSize size, int dpi) {
         return {};
     // The recorded resolution also makes the painter turn points into dpi / 72 pixels,
     // so the symbol grows with the resolution exactly as the image does.
-    const int dotsPerMetre = int(std::lround(dpi / kMetresPerInch));
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
+    image.setDotsPerMeterX(dotsPerMetre(dpi));
+    image.setDotsPerMeterY(dotsPerMetre(dpi));
     image.fill(Qt::white);
     return image;
 }
@@ -73,8 +67,7 @@ QImage renderText(const ImageExportInput& in, QSize size) {
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(in.colour));
     const QFontMetricsF metrics(font, &image);
-    painter.drawText(QPointF(kTextOrigin.x(), kTextOrigin.y() + metrics.ascent()),
-                     imageLineText(in));
+    painter.drawText(QPointF(kImageTextLeft, kImageTextTop + metrics.ascent()), imageLineText(in));
     painter.end();
     return image;
 }

@@ -200,4 +200,41 @@ void restoreFactorySettings(DialogState& state, SettingsRecord& record) {
     record.FONT_SIZE_COMMENTAIRE = float(byDefault(&R::FONT_SIZE_COMMENTAIRE));
 }
 
+namespace {
+
+// Rounds of "random code" before Preview gives up looking for a code shorter than this.
+constexpr int kPreviewCodeBelow = 15;
+constexpr int kRandomCodeTries = 100;
+
+} // namespace
+
+void previewWithStandIns(platform::MainWindowLink& link) {
+    const QString code = link.code();
+    const QString title = link.title();
+    const QString comment = link.comment();
+    bool generated = false;
+    if (!link.barcodeShown()) {
+        for (int i = 0; i < kRandomCodeTries; ++i) {
+            link.pressRandomCode();
+            if (link.code().size() < kPreviewCodeBelow)
+                break;
+        }
+        generated = true;
+    }
+    const bool noTitle = link.titleEmpty();
+    const bool noComment = link.commentEmpty();
+    if (noTitle)
+        link.setTitle(QStringLiteral("Title"));
+    if (noComment)
+        link.setComment(QStringLiteral("Comment"));
+    link.showPrintPreview();
+    link.setCode(code);
+    if (generated)
+        link.clearBarcode();
+    if (noTitle)
+        link.setTitle(title);
+    if (noComment)
+        link.setComment(comment);
+}
+
 } // namespace settings

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <optional>
 
 namespace datasheet::import::zip {
@@ -117,7 +118,11 @@ private:
 };
 
 // The text of the current element and everything below it; the reader ends on its end
-// tag. `skipped` names child elements whose text does not count.
+// tag. `startOf` sees each element that starts below it, outside elements already
+// skipped: it may add to the text, and returns true when the element's text does not count.
+QString collectText(Xml& xml, const std::function<bool(const Xml& xml, QString& text)>& startOf);
+
+// The same, where `skipped` names child elements whose text does not count.
 QString collectText(Xml& xml, QStringView skipped = {});
 
 // Text for a boolean cell, as Excel's value of it reads in text.

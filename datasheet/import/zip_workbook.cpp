@@ -47,16 +47,14 @@ std::optional<QByteArray> readPart(QuaZip& zip, const QString& name) {
     return data;
 }
 
-// The text of the current element and everything below it; the reader ends on its end
-// tag. `skipped` names child elements whose text does not count.
-QString collectText(Xml& xml, QStringView skipped) {
+QString collectText(Xml& xml, const std::function<bool(const Xml& xml, QString& text)>& startOf) {
     QString text;
     const qint64 depth = xml.depth();
     int skipping = 0;
     while (xml.advance()) {
         if (xml.atStart()) {
             xml.enter();
-            if (skipping || (!skipped.isEmpty() && xml.name() == skipped))
+            if (skipping || startOf(xml, text))
                 ++skipping;
         } else if (xml.atEnd()) {
             xml.leave();
@@ -69,6 +67,11 @@ QString collectText(Xml& xml, QStringView skipped) {
         }
     }
     return text;
+}
+
+QString collectText(Xml& xml, QStringView skipped) {
+    return collectText(
+        xml, [&](const Xml& x, QString&) { return !skipped.isEmpty() && x.name() == skipped; });
 }
 
 // Text for a boolean cell, as Excel's value of it reads in text.

@@ -31,31 +31,19 @@ QString odsCellText(Xml& xml) {
         if (!firstParagraph)
             text += QLatin1Char('\n');
         firstParagraph = false;
-        const qint64 depth = xml.depth();
-        int skipping = 0;
-        while (xml.advance()) {
-            if (xml.atStart()) {
-                xml.enter();
-                if (skipping || xml.name() == u"annotation" || xml.name() == u"note") {
-                    ++skipping;
-                } else if (xml.name() == u"s") {
-                    const int count = xml.attribute(kText, u"c").toInt();
-                    text += QString(qBound(1, count, 1024), QLatin1Char(' '));
-                } else if (xml.name() == u"tab") {
-                    text += QLatin1Char('\t');
-                } else if (xml.name() == u"line-break") {
-                    text += QLatin1Char('\n');
-                }
-            } else if (xml.atEnd()) {
-                xml.leave();
-                if (xml.depth() < depth)
-                    break;
-                if (skipping)
-                    --skipping;
-            } else if (xml.isCharacters() && !skipping) {
-                text += xml.text();
+        text += collectText(xml, [](const Xml& x, QString& paragraph) {
+            if (x.name() == u"annotation" || x.name() == u"note")
+                return true;
+            if (x.name() == u"s") {
+                const int count = x.attribute(kText, u"c").toInt();
+                paragraph += QString(qBound(1, count, 1024), QLatin1Char(' '));
+            } else if (x.name() == u"tab") {
+                paragraph += QLatin1Char('\t');
+            } else if (x.name() == u"line-break") {
+                paragraph += QLatin1Char('\n');
             }
-        }
+            return false;
+        });
     }
     return text;
 }

@@ -27,9 +27,6 @@ constexpr int kToolTipDurationMs = 20000;
 constexpr float kPreviewCapPoints = 30;
 constexpr const char* kFallbackPreviewFamily = "Arial";
 constexpr float kFallbackPreviewPoints = 11;
-// Rounds of "random code" before Preview gives up looking for a code shorter than this.
-constexpr int kPreviewCodeBelow = 15;
-constexpr int kRandomCodeTries = 100;
 
 // The help topics of the three tabs.
 const char* const kHelpTopics[] = {"html/OptionsRéglages.htm", "html/OptionsImpression.htm",
@@ -362,32 +359,7 @@ void Reglages::done(int result) {
 
 void Reglages::ButtonApercu_Click() {
     Appliquer_Changements();
-    const QString code = m_link.code();
-    const QString title = m_link.title();
-    const QString comment = m_link.comment();
-    bool generated = false;
-    if (!m_link.barcodeShown()) {
-        for (int i = 0; i < kRandomCodeTries; ++i) {
-            m_link.pressRandomCode();
-            if (m_link.code().size() < kPreviewCodeBelow)
-                break;
-        }
-        generated = true;
-    }
-    const bool noTitle = m_link.titleEmpty();
-    const bool noComment = m_link.commentEmpty();
-    if (noTitle)
-        m_link.setTitle(QStringLiteral("Title"));
-    if (noComment)
-        m_link.setComment(QStringLiteral("Comment"));
-    m_link.showPrintPreview();
-    m_link.setCode(code);
-    if (generated)
-        m_link.clearBarcode();
-    if (noTitle)
-        m_link.setTitle(title);
-    if (noComment)
-        m_link.setComment(comment);
+    previewWithStandIns(m_link);
 }
 
 void Reglages::ButtonParDefaut_Click() {

@@ -62,6 +62,15 @@ protected:
 
     QString iniPath() const { return dir.filePath("gxname.conf"); }
 
+    // Writes `bytes` into the file `name` of the test's folder and returns its path.
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
     // Starts the window as the program does and shows it.
     Form1& start(const QString& appFolder = QStringLiteral(QUILLMARK_APP_DIR)) {
         window = std::make_unique<Form1>(*store, dialogs, shell, appFolder);

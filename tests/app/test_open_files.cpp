@@ -34,13 +34,6 @@ const QByteArray kSheet = "Type\r\nCode\r\nTitre\r\nCommentaire\r\nNombre\r\n\r\
 
 class OpenFilesTest : public MainWindowTest {
 protected:
-    QString writeFile(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
     // The settings dialog, when it shows, records the labels to print it shows and is
     // closed by its Close button.
     void scriptSettingsDialog() {

@@ -3,6 +3,7 @@
 // and a file not laid out as Qt writes it is left alone.
 
 #include "support/processes.h"
+#include "support/sheet_jobs.h"
 #include "symbology/render.h"
 
 #include "printing/pdf_page_copies.h"
@@ -30,14 +31,8 @@ namespace {
 constexpr int kRasterDpi = 200;
 
 SheetJob ean13Job(int count) {
-    SheetJob job;
-    job.content.glyphs = symbology::EAN13(u"590123412345");
-    job.content.fontFamily = QString::fromLatin1(symbology::kEanFontFamily);
-    job.content.title = "Organic apples 1 kg";
-    job.content.comment = "Best before 12/2027";
-    job.codeLength = 13;
-    job.count = count;
-    return job;
+    return testing_support::ean13Job(count, QStringLiteral("Organic apples 1 kg"),
+                                     QStringLiteral("Best before 12/2027"));
 }
 
 // qpdf's verdict on the file's structure and streams; "" when it finds nothing wrong.

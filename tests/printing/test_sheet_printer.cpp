@@ -2,6 +2,7 @@
 // read back with ZXing-cpp at the place the grid gives it.
 
 #include "support/processes.h"
+#include "support/sheet_jobs.h"
 #include "symbology/render.h"
 
 #include "printing/print_job.h"
@@ -53,16 +54,7 @@ bool hasInk(const QImage& page, const QRect& box) {
     return false;
 }
 
-SheetJob ean13Job(int count) {
-    SheetJob job;
-    job.content.glyphs = symbology::EAN13(u"590123412345");
-    job.content.fontFamily = QString::fromLatin1(symbology::kEanFontFamily);
-    job.content.title = "Title";
-    job.content.comment = "Comment";
-    job.codeLength = 13;
-    job.count = count;
-    return job;
-}
+using testing_support::ean13Job;
 
 struct Printed {
     std::vector<QImage> pages;
