@@ -75,6 +75,50 @@ FileWriteResult checkLinks(const QString& path) {
 #endif
 }
 
+// Writes into the save file whole or not at all. A file may accept part of one write and
+// report no error (Qt's file engine stops at the first failing system write inside one
+// call and keeps quiet when some bytes went through), so the rest is offered again, which
+// gives the system's reason; what was asked and what was accepted are counted either way.
+class AtomicFile::Device : public QIODevice {
+public:
+    explicit Device(QSaveFile& file) : m_file(file) {
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_file.size(); }
+    bool seek(qint64 pos) override { return QIODevice::seek(pos) && m_file.seek(pos); }
+    // True when some byte asked for did not reach the file.
+    bool cutShort() const { return m_accepted != m_asked; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override {
+        // After a failure the file has a gap; nothing more goes in.
+        const bool failedBefore = cutShort();
+        m_asked += len;
+        if (failedBefore)
+            return -1;
+        qint64 done = 0;
+        while (done < len) {
+            const qint64 n = m_file.write(data + done, len - done);
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        m_accepted += done;
+        if (done < len) {
+            setErrorString(m_file.errorString());
+            return -1;
+        }
+        return len;
+    }
+
+private:
+    QSaveFile& m_file;
+    qint64 m_asked = 0;
+    qint64 m_accepted = 0;
+};
+
 AtomicFile::AtomicFile(const QString& path) : m_path(path) {}
 
 AtomicFile::~AtomicFile() {
@@ -90,23 +134,25 @@ FileWriteResult AtomicFile::open() {
         m_file.reset();
         return failed;
     }
+    m_device = std::make_unique<Device>(*m_file);
     return {};
 }
 
 QIODevice& AtomicFile::device() {
-    return *m_file;
+    return *m_device;
 }
 
 FileWriteResult AtomicFile::commit() {
     if (!m_file)
         return failure(tr("Could not write %1.").arg(m_path), QFileDevice::WriteError);
-    // A write that failed has been remembered by the save file; committing after it
-    // would replace the target with a short file.
-    if (m_file->error() != QFileDevice::NoError) {
+    // A write that failed has been remembered by the save file, one cut short by the
+    // device; committing after either would replace the target with a short file.
+    if (m_file->error() != QFileDevice::NoError || m_device->cutShort()) {
         const FileWriteResult failed = failureOf(*m_file, m_path);
         cancel();
         return failed;
     }
+    m_device.reset();
     if (!m_file->commit()) {
         const FileWriteResult failed = failureOf(*m_file, m_path);
         m_file.reset();
@@ -117,6 +163,7 @@ FileWriteResult AtomicFile::commit() {
 }
 
 void AtomicFile::cancel() {
+    m_device.reset();
     if (!m_file)
         return;
     m_file->cancelWriting();
@@ -128,15 +175,8 @@ FileWriteResult writeFileAtomically(const QString& path, const QByteArray& bytes
     AtomicFile file(path);
     if (FileWriteResult opened = file.open(); !opened)
         return opened;
-    QIODevice& out = file.device();
-    for (qint64 written = 0; written < bytes.size();) {
-        // A short write (disk full, size limit) is followed by one that fails with the
-        // reason.
-        const qint64 n = out.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            break;
-        written += n;
-    }
+    // The device takes every byte or remembers why not.
+    file.device().write(bytes);
     return file.commit();
 }
 

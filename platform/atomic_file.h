@@ -4,6 +4,10 @@
 // the target is replaced only once every byte has been written, and a failure leaves an
 // existing file exactly as it was. Failures carry the system's own description.
 //
+// The writer counts what it was asked to write against what the file accepted: a write
+// cut short (a disk that fills in the middle of one call) fails the commit even where the
+// file itself reports no error, so no caller can put a short file in place of a good one.
+//
 // A target that is a link is written through, as a user expects, except where that would
 // let another user redirect the write: a link owned by someone else in a shared sticky
 // folder (such as /tmp) is refused, as the kernel refuses to follow it, and so is a link
@@ -37,8 +41,8 @@ public:
 
     // Opens the temporary file.
     FileWriteResult open();
-    // Where to write once open() succeeded; a failed write is remembered and reported by
-    // commit().
+    // Where to write once open() succeeded; a write that fails or is cut short is
+    // remembered and reported by commit().
     QIODevice& device();
     // Replaces the target with what was written, unless any write failed.
     FileWriteResult commit();
@@ -46,8 +50,10 @@ public:
     void cancel();
 
 private:
+    class Device;
     QString m_path;
     std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<Device> m_device; // writes into m_file and counts what it accepted
 };
 
 // Writes `bytes` to `path` through an AtomicFile.

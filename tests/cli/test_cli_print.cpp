@@ -130,24 +130,28 @@ TEST_F(CliPrint, Refusals) {
     EXPECT_EQ(f.readAll(), "old"); // refused runs never touch the file
 }
 
-// A full disk fails the run: the PDF that was there stays byte for byte, and the reason is
-// the system's.
+// A full disk fails the run, and so does one with a few kB left: the PDF that was there
+// stays byte for byte, and the reason is the system's.
 TEST_F(CliPrint, FullDiskKeepsTheOldPdf) {
-    testing_support::FullDisk disk;
-    if (!disk.isMounted())
-        GTEST_SKIP() << disk.skipReason().toStdString();
-    const QString pdf = disk.filePath("sheet.pdf");
-    ASSERT_EQ(run({"print", "--type", "ean13", "--pdf", pdf, "590123412345"}).exitCode, 0);
-    QFile f(pdf);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray old = f.readAll();
-    f.close();
-    ASSERT_TRUE(disk.fill());
+    for (const qint64 leave : {0, 4096}) {
+        SCOPED_TRACE("bytes left: " + std::to_string(leave));
+        testing_support::FullDisk disk;
+        if (!disk.isMounted())
+            GTEST_SKIP() << disk.skipReason().toStdString();
+        const QString pdf = disk.filePath("sheet.pdf");
+        ASSERT_EQ(run({"print", "--type", "ean13", "--pdf", pdf, "590123412345"}).exitCode, 0);
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray old = f.readAll();
+        f.close();
+        ASSERT_TRUE(disk.fill(leave));
 
-    const CliOutcome o = run({"print", "--type", "code128", "--count", "40", "--pdf", pdf, "ABC"});
-    EXPECT_EQ(o.exitCode, 1);
-    EXPECT_TRUE(o.err.startsWith("print: " + pdf + ": ")) << o.err.toStdString();
-    EXPECT_TRUE(o.err.contains("No space left on device")) << o.err.toStdString();
-    EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();
-    EXPECT_EQ(disk.unchanged("sheet.pdf", old), "");
+        const CliOutcome o = run({"print", "--type", "code128", "--count", "40", "--title", "Shelf",
+                                  "--comment", "Aisle", "--pdf", pdf, "ABC"});
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_TRUE(o.err.startsWith("print: " + pdf + ": ")) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains("No space left on device")) << o.err.toStdString();
+        EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();
+        EXPECT_EQ(disk.unchanged("sheet.pdf", old), "");
+    }
 }

@@ -215,39 +215,47 @@ TEST(CliSheet, PrintRefusals) {
 }
 
 // Every command that writes a data sheet, a sheet's PDF or a settings backup, run again over
-// its good file on a full disk: it fails with the system's reason, and the old file stays.
+// its good file on a full disk, and on one with a few kB left where the file is larger
+// (the PDF is written as it is drawn): it fails with the system's reason, and the old file
+// stays.
 TEST(CliSheet, FullDiskKeepsTheOldFile) {
     const QString samples = QFileInfo(kCli).dir().filePath("DataSheet/");
     struct Case {
         const char* file;
         QStringList first;  // makes the good file
         QStringList second; // would write it again, with other contents
+        bool large;         // the second file takes more than a few kB
     } cases[] = {
         {"s.tab",
          {"series", "--type", "EAN 13", "--from", "1", "--to", "3", "-o"},
-         {"series", "--type", "EAN 13", "--from", "1", "--to", "900", "-o"}},
+         {"series", "--type", "EAN 13", "--from", "1", "--to", "900", "-o"},
+         true},
         {"s.pdf",
          {"print", "--sheet", samples + "Sample.tab", "--pdf"},
-         {"print", "--sheet", samples + "Warehouse.tab", "--pdf"}},
-        {"s.sav", {"settings", "export"}, {"settings", "export"}},
+         {"print", "--sheet", samples + "Warehouse.tab", "--pdf"},
+         true},
+        {"s.sav", {"settings", "export"}, {"settings", "export"}, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        testing_support::FullDisk disk;
-        if (!disk.isMounted())
-            GTEST_SKIP() << disk.skipReason().toStdString();
-        QTemporaryDir config;
-        const QString path = disk.filePath(c.file);
-        const auto made = runCli(kCli, QStringList(c.first) << path, config.path());
-        ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
-        const QByteArray old = fileBytes(path);
-        ASSERT_FALSE(old.isEmpty());
-        ASSERT_TRUE(disk.fill());
+    for (const qint64 leave : {0, 4096})
+        for (const Case& c : cases) {
+            if (leave > 0 && !c.large)
+                continue;
+            SCOPED_TRACE(std::string(c.file) + ", bytes left: " + std::to_string(leave));
+            testing_support::FullDisk disk;
+            if (!disk.isMounted())
+                GTEST_SKIP() << disk.skipReason().toStdString();
+            QTemporaryDir config;
+            const QString path = disk.filePath(c.file);
+            const auto made = runCli(kCli, QStringList(c.first) << path, config.path());
+            ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+            const QByteArray old = fileBytes(path);
+            ASSERT_FALSE(old.isEmpty());
+            ASSERT_TRUE(disk.fill(leave));
 
-        const auto again = runCli(kCli, QStringList(c.second) << path, config.path());
-        EXPECT_EQ(again.exitCode, 1);
-        EXPECT_TRUE(again.err.contains("No space left on device")) << again.err.toStdString();
-        EXPECT_EQ(again.err.count('\n'), 1) << again.err.toStdString();
-        EXPECT_EQ(disk.unchanged(c.file, old), "");
-    }
+            const auto again = runCli(kCli, QStringList(c.second) << path, config.path());
+            EXPECT_EQ(again.exitCode, 1);
+            EXPECT_TRUE(again.err.contains("No space left on device")) << again.err.toStdString();
+            EXPECT_EQ(again.err.count('\n'), 1) << again.err.toStdString();
+            EXPECT_EQ(disk.unchanged(c.file, old), "");
+        }
 }

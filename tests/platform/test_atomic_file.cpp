@@ -2,6 +2,7 @@
 // user could redirect the write or the link never reaches a file.
 
 #include "platform/atomic_file.h"
+#include "support/full_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,4 +140,65 @@ TEST(AtomicFile, RefusesAnotherUsersLinkInASharedFolder) {
     ASSERT_EQ(::lchown(QFile::encodeName(plain).constData(), other, other), 0);
     ASSERT_TRUE(platform::writeFileAtomically(plain, "plain").ok);
     EXPECT_EQ(contents(victim), "plain");
+}
+
+// Every writer on a disk that fills: at the first byte, and in the middle of one write call
+// (a few kB left: the file takes part of the call and reports no error). The write fails
+// with the system's reason, the old file stays byte for byte and no temporary file is
+// left; what fits in the room left is still written.
+TEST(AtomicFile, FillingDiskKeepsTheOldFile) {
+    using Write = std::function<platform::FileWriteResult(const QString&, const QByteArray&)>;
+    const struct {
+        const char* name;
+        Write write;
+    } writers[] = {
+        {"whole file", platform::writeFileAtomically},
+        {"one call on the device", // as a PDF writer streams its pages
+         [](const QString& path, const QByteArray& bytes) {
+             platform::AtomicFile file(path);
+             if (platform::FileWriteResult opened = file.open(); !opened)
+                 return opened;
+             file.device().write(bytes);
+             return file.commit();
+         }},
+        {"many calls on the device",
+         [](const QString& path, const QByteArray& bytes) {
+             platform::AtomicFile file(path);
+             if (platform::FileWriteResult opened = file.open(); !opened)
+                 return opened;
+             for (qsizetype at = 0; at < bytes.size(); at += 1000)
+                 file.device().write(bytes.mid(at, 1000));
+             return file.commit();
+         }},
+        {"batch",
+         [](const QString& path, const QByteArray& bytes) {
+             platform::AtomicBatch batch;
+             if (platform::FileWriteResult added = batch.add(path, bytes); !added)
+                 return added;
+             return batch.commit();
+         }},
+    };
+    const QByteArray old = "a file the user wants to keep";
+    for (const qint64 leave : {0, 4096}) {
+        for (const auto& w : writers) {
+            SCOPED_TRACE(std::string(w.name) + ", bytes left: " + std::to_string(leave));
+            testing_support::FullDisk disk;
+            if (!disk.isMounted())
+                GTEST_SKIP() << disk.skipReason().toStdString();
+            ASSERT_TRUE(disk.put("file", old));
+            ASSERT_TRUE(disk.fill(leave));
+            const platform::FileWriteResult written =
+                w.write(disk.filePath("file"), QByteArray(64 * 1024, 'x'));
+            EXPECT_FALSE(written.ok);
+            EXPECT_TRUE(written.errorText.contains("No space left on device"))
+                << written.errorText.toStdString();
+            EXPECT_NE(written.errorNumber, 0);
+            EXPECT_EQ(disk.unchanged("file", old), "");
+            if (leave > 0) {
+                const QByteArray fits(leave / 2, 'y');
+                EXPECT_TRUE(w.write(disk.filePath("file"), fits).ok);
+                EXPECT_EQ(disk.unchanged("file", fits), "");
+            }
+        }
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -48,7 +49,7 @@ bool FullDisk::put(const QString& name, const QByteArray& bytes) {
     return true;
 }
 
-bool FullDisk::fill() {
+bool FullDisk::fill(qint64 leave) {
     if (!m_mounted)
         return false;
     const int fd = ::open(QFile::encodeName(filePath(kFiller)).constData(),
@@ -69,6 +70,11 @@ bool FullDisk::fill() {
                 break;
             }
         }
+    }
+    if (full && leave > 0) {
+        struct stat filler {};
+        full = ::fstat(fd, &filler) == 0 && filler.st_size >= leave &&
+               ::ftruncate(fd, filler.st_size - leave) == 0;
     }
     ::close(fd);
     return full;

@@ -10,7 +10,7 @@
 //     if (!disk.isMounted())
 //         GTEST_SKIP() << disk.skipReason();
 //     ASSERT_TRUE(disk.put("sheet.pdf", oldBytes));
-//     ASSERT_TRUE(disk.fill());
+//     ASSERT_TRUE(disk.fill());          // or disk.fill(4096): a few kB left
 //     ... save to disk.filePath("sheet.pdf"), expect the failure reported ...
 //     EXPECT_EQ(disk.unchanged("sheet.pdf", oldBytes), "");
 
@@ -38,8 +38,10 @@ public:
 
     // Writes a file on the disk while there is room.
     bool put(const QString& name, const QByteArray& bytes);
-    // Fills every byte left with a filler file; false when the disk did not become full.
-    bool fill();
+    // Fills every byte left with a filler file, then gives `leave` bytes back (whole pages
+    // of 4 kB): a disk that fills in the middle of a write rather than at its first byte.
+    // False when the disk did not become full.
+    bool fill(qint64 leave = 0);
     // Removes the filler again.
     void drain();
 
