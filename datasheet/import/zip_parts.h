@@ -22,17 +22,41 @@ constexpr qint64 kMaxPartBytes = 256LL * 1024 * 1024;
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 constexpr int kMaxCells = 5'000'000;
+// A cell holds at most this many characters in the office suites; a longer text is a
+// damaged or hostile file (a few bytes of ODS space elements spell thousands of spaces).
+constexpr qsizetype kMaxCellChars = 32767;
+// What one import may build, in characters of the texts read (shared strings, cells) plus
+// kTextCost for each text kept: about 512 MB at two bytes a character. Enough for the
+// largest data sheet, far below what a compressed part can ask for.
+constexpr qint64 kMaxImportCost = 256LL * 1024 * 1024;
+constexpr qint64 kTextCost = 16;
 // How often the parser reports its progress, in rows.
 constexpr int kProgressEvery = 1000;
 
 // The uncompressed bytes of one part, or nothing when it is missing, damaged or too large.
 std::optional<QByteArray> readPart(QuaZip& zip, const QString& name);
 
+// What is left of one import's allowance (kMaxImportCost).
+class Budget {
+public:
+    explicit Budget(qint64 limit = kMaxImportCost) : m_left(limit) {}
+    // Takes `cost`; false once the import has built more than it may.
+    bool take(qint64 cost) {
+        m_left -= cost;
+        return m_left >= 0;
+    }
+
+private:
+    qint64 m_left;
+};
+
 // Walks a part's tokens. A document type declaration is refused outright: workbook parts
 // never carry one, and refusing it means no entity is ever declared, expanded or fetched.
 class Xml {
 public:
-    explicit Xml(const QByteArray& data) : m_reader(data) {}
+    // Texts collected from the part are charged to `budget` when there is one.
+    explicit Xml(const QByteArray& data, Budget* budget = nullptr)
+        : m_reader(data), m_budget(budget) {}
 
     // The next start element inside the element that was current when `depth` was taken;
     // false at its end (or at a fault).
@@ -111,8 +135,19 @@ public:
     void enter() { ++m_depth; }
     void leave() { --m_depth; }
 
+    // Counts `added` characters joining a text of `had`. Past a cell's length or the
+    // import's allowance the part counts as damaged: false, and the walk stops.
+    bool take(qsizetype had, qsizetype added) {
+        if (had + added > kMaxCellChars || (m_budget && !m_budget->take(added)))
+            m_failed = true;
+        return !m_failed;
+    }
+    // Stops the walk as at a fault.
+    void refuse() { m_failed = true; }
+
 private:
     QXmlStreamReader m_reader;
+    Budget* m_budget;
     qint64 m_depth = 0;
     bool m_failed = false;
 };
@@ -120,6 +155,7 @@ private:
 // The text of the current element and everything below it; the reader ends on its end
 // tag. `startOf` sees each element that starts below it, outside elements already
 // skipped: it may add to the text, and returns true when the element's text does not count.
+// A text that grows past a cell's length stops the walk (Xml::take).
 QString collectText(Xml& xml, const std::function<bool(const Xml& xml, QString& text)>& startOf);
 
 // The same, where `skipped` names child elements whose text does not count.
@@ -146,13 +182,15 @@ private:
     int m_count = 0;
 };
 
-// Stores a cell inside the grid's bounds; false once the table has grown past reason.
-bool store(CellTable& table, int row, int column, const QString& text);
+// Stores a cell inside the grid's bounds, charging it to `budget`; false for a text longer
+// than a cell holds, and once the table has grown past reason.
+bool store(CellTable& table, Budget& budget, int row, int column, const QString& text);
 
 SheetRead fail(SheetRead::Status status = SheetRead::Status::Unreadable);
 
-// The first worksheet of an XLSX or ODS archive.
-SheetRead readXlsx(QuaZip& zip, const KeepGoing& keepGoing);
-SheetRead readOds(QuaZip& zip, const KeepGoing& keepGoing);
+// The first worksheet of an XLSX or ODS archive, refused (Unreadable) when it would build
+// more than `costLimit` (see kMaxImportCost).
+SheetRead readXlsx(QuaZip& zip, const KeepGoing& keepGoing, qint64 costLimit = kMaxImportCost);
+SheetRead readOds(QuaZip& zip, const KeepGoing& keepGoing, qint64 costLimit = kMaxImportCost);
 
 } // namespace datasheet::import::zip

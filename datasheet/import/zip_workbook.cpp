@@ -54,8 +54,11 @@ QString collectText(Xml& xml, const std::function<bool(const Xml& xml, QString& 
     while (xml.advance()) {
         if (xml.atStart()) {
             xml.enter();
+            const qsizetype before = text.size();
             if (skipping || startOf(xml, text))
                 ++skipping;
+            if (text.size() > before && !xml.take(before, text.size() - before))
+                break;
         } else if (xml.atEnd()) {
             xml.leave();
             if (xml.depth() < depth)
@@ -63,6 +66,8 @@ QString collectText(Xml& xml, const std::function<bool(const Xml& xml, QString& 
             if (skipping)
                 --skipping;
         } else if (xml.isCharacters() && !skipping) {
+            if (!xml.take(text.size(), xml.text().size()))
+                break;
             text += xml.text();
         }
     }
@@ -87,11 +92,13 @@ QString storedNumberText(QStringView stored) {
 }
 
 // Stores a cell inside the grid's bounds; false once the table has grown past reason.
-bool store(CellTable& table, int row, int column, const QString& text) {
+bool store(CellTable& table, Budget& budget, int row, int column, const QString& text) {
+    if (text.size() > kMaxCellChars)
+        return false;
     if (row >= kMaxRows || column >= kMaxColumns || text.isEmpty())
         return true;
     table.set(row, column, text);
-    return table.cellCount() <= kMaxCells;
+    return table.cellCount() <= kMaxCells && budget.take(kTextCost);
 }
 
 SheetRead fail(SheetRead::Status status) {
@@ -188,17 +195,22 @@ bool endsWith(const QString& text, const char* suffix) {
     return text.endsWith(QLatin1String(suffix));
 }
 
-std::optional<QStringList> readSharedStrings(QuaZip& zip, const QString& part) {
+std::optional<QStringList> readSharedStrings(QuaZip& zip, const QString& part, Budget& budget) {
     QStringList strings;
     if (part.isEmpty())
         return strings;
     const auto data = readPart(zip, part);
     if (!data)
         return std::nullopt;
-    Xml xml(*data);
-    while (xml.nextElement())
-        if (xml.name() == u"si")
-            strings << decodeEscapes(collectText(xml, u"rPh"));
+    Xml xml(*data, &budget);
+    while (xml.nextElement()) {
+        if (xml.name() != u"si")
+            continue;
+        // Even an empty string takes room in the list.
+        if (!budget.take(kTextCost))
+            return std::nullopt;
+        strings << decodeEscapes(collectText(xml, u"rPh"));
+    }
     if (xml.failed())
         return std::nullopt;
     return strings;
@@ -206,7 +218,7 @@ std::optional<QStringList> readSharedStrings(QuaZip& zip, const QString& part) {
 
 } // namespace
 
-SheetRead readXlsx(QuaZip& zip, const KeepGoing& keepGoing) {
+SheetRead readXlsx(QuaZip& zip, const KeepGoing& keepGoing, qint64 costLimit) {
     // The workbook part, named by the package's relationships.
     QString workbook = QStringLiteral("xl/workbook.xml");
     if (const auto root = readRelationships(zip, QString())) {
@@ -237,14 +249,15 @@ SheetRead readXlsx(QuaZip& zip, const KeepGoing& keepGoing) {
     if (wb.failed() || sheetPart.isEmpty())
         return fail();
 
-    const auto strings = readSharedStrings(zip, sharedStringsPart);
+    Budget budget(costLimit);
+    const auto strings = readSharedStrings(zip, sharedStringsPart, budget);
     const auto sheetXml = readPart(zip, sheetPart);
     if (!strings || !sheetXml)
         return fail();
 
     SheetRead read;
     Progress progress(keepGoing);
-    Xml xml(*sheetXml);
+    Xml xml(*sheetXml, &budget);
     int row = -1;
     while (xml.nextElement()) {
         if (xml.name() != u"row")
@@ -299,7 +312,7 @@ SheetRead readXlsx(QuaZip& zip, const KeepGoing& keepGoing) {
             } else {
                 text = value.isEmpty() ? QString() : storedNumberText(value);
             }
-            if (!store(read.table, row, column, text))
+            if (!store(read.table, budget, row, column, text))
                 return fail();
         }
     }

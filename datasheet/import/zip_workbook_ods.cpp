@@ -31,6 +31,11 @@ QString odsCellText(Xml& xml) {
         if (!firstParagraph)
             text += QLatin1Char('\n');
         firstParagraph = false;
+        // Empty paragraphs add nothing but their line breaks: the cell's length counts them.
+        if (text.size() > kMaxCellChars) {
+            xml.refuse();
+            break;
+        }
         text += collectText(xml, [](const Xml& x, QString& paragraph) {
             if (x.name() == u"annotation" || x.name() == u"note")
                 return true;
@@ -97,11 +102,12 @@ int repeatCount(QStringView text, int limit) {
 
 } // namespace
 
-SheetRead readOds(QuaZip& zip, const KeepGoing& keepGoing) {
+SheetRead readOds(QuaZip& zip, const KeepGoing& keepGoing, qint64 costLimit) {
     const auto content = readPart(zip, QStringLiteral("content.xml"));
     if (!content)
         return fail();
-    Xml xml(*content);
+    Budget budget(costLimit);
+    Xml xml(*content, &budget);
     // The first table of the spreadsheet body.
     bool spreadsheet = false;
     while (xml.nextElement()) {
@@ -145,7 +151,7 @@ SheetRead readOds(QuaZip& zip, const KeepGoing& keepGoing) {
         // A block of repeated empty rows (the sheet's unused rest) costs nothing.
         for (int i = 0; i < (cells.isEmpty() ? 0 : rowRepeat); ++i) {
             for (const auto& [c, text] : cells)
-                if (!store(read.table, row + i, c, text))
+                if (!store(read.table, budget, row + i, c, text))
                     return fail();
             if (!progress.row(row + i))
                 return fail(SheetRead::Status::Cancelled);

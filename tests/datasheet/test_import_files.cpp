@@ -6,6 +6,7 @@
 #include "office_files.h"
 
 #include "datasheet/import/spreadsheet_import.h"
+#include "datasheet/import/zip_parts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -473,5 +474,144 @@ TEST(ZipWorkbook, DocumentTypesAndBrokenReferencesAreRefused) {
         const ImportResult result = importWorkbook(path, Route::Excel);
         EXPECT_EQ(result.outcome, ImportResult::Outcome::Refused);
         EXPECT_EQ(result.message, QLatin1String(messages::kExcelInvalidFile));
+    }
+}
+
+namespace {
+
+// An ODS whose one data row has `titleCell` (the inside of a string cell) as its title;
+// with `across`, that cell is repeated over so many columns to the right.
+QByteArray odsWithTitle(const QByteArray& titleCell, int across = 1) {
+    const auto cell = [](const QByteArray& inside, int repeat = 1) {
+        return "<table:table-cell office:value-type=\"string\" "
+               "table:number-columns-repeated=\"" +
+               QByteArray::number(repeat) + "\">" + inside + "</table:table-cell>";
+    };
+    return QByteArray("<office:document-content ") + kOdsNamespaces +
+           "><office:body><office:spreadsheet><table:table><table:table-row>" +
+           cell("<text:p>Type</text:p>") + cell("<text:p>Code</text:p>") +
+           cell("<text:p>Titre</text:p>") + "</table:table-row><table:table-row>" +
+           cell("<text:p>EAN13</text:p>") + cell("<text:p>4006381333931</text:p>") +
+           cell(titleCell, across) +
+           "</table:table-row></table:table></office:spreadsheet></office:body>"
+           "</office:document-content>";
+}
+
+bool writeOds(const QString& path, const QByteArray& content) {
+    return testing_support::writeZip(
+        path,
+        {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", content}});
+}
+
+// The hand-made XLSX with `sharedString` added as string 4 and a data row whose title is
+// `titleCell` (a whole <c> element).
+QList<std::pair<QString, QByteArray>> xlsxWithTitle(const QByteArray& titleCell,
+                                                    const QByteArray& sharedString = {}) {
+    auto parts =
+        xlsxParts("<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                  "<sheetData><row r=\"1\"><c t=\"s\"><v>0</v></c>"
+                  "<c t=\"inlineStr\"><is><t>Code</t></is></c><c t=\"s\"><v>1</v></c></row>"
+                  "<row r=\"2\"><c t=\"s\"><v>2</v></c><c><v>4006381333931</v></c>" +
+                  titleCell + "</row></sheetData></worksheet>");
+    for (auto& [name, bytes] : parts)
+        if (name == "xl/sharedStrings.xml")
+            bytes.replace("</sst>", sharedString + "</sst>");
+    return parts;
+}
+
+QByteArray inlineTitle(const QByteArray& text) {
+    return "<c t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
+QByteArray times(const QByteArray& bytes, int count) {
+    return bytes.repeated(count);
+}
+
+} // namespace
+
+// A cell holds at most 32,767 characters: a longer text is refused as a damaged file,
+// however few bytes spell it (ODS space elements, empty paragraphs, a shared string), and
+// a cell of exactly that length is read whole.
+TEST(ZipWorkbook, TextsLongerThanACellAreRefused) {
+    const QByteArray longest(32767, 'x');
+    const struct {
+        const char* name;
+        bool ods;
+        QByteArray content; // content.xml, or the title cell of the XLSX sheet
+        QByteArray sharedString;
+        int titleLength; // -1: refused
+    } cases[] = {
+        {"ods longest", true, odsWithTitle("<text:p>" + longest + "</text:p>"), {}, 32767},
+        {"ods one more", true, odsWithTitle("<text:p>" + longest + "y</text:p>"), {}, -1},
+        // A hundred thousand spaces of 1024 characters in a few kB once compressed.
+        {"ods spaces",
+         true,
+         odsWithTitle("<text:p>x" + times("<text:s text:c=\"1024\"/>", 100000) + "</text:p>"),
+         {},
+         -1},
+        {"ods empty paragraphs", true, odsWithTitle(times("<text:p/>", 40000)), {}, -1},
+        {"ods two paragraphs",
+         true,
+         odsWithTitle("<text:p>" + QByteArray(20000, 'x') + "</text:p><text:p>" +
+                      QByteArray(20000, 'x') + "</text:p>"),
+         {},
+         -1},
+        {"xlsx longest", false, inlineTitle(longest), {}, 32767},
+        {"xlsx one more", false, inlineTitle(longest + "y"), {}, -1},
+        {"xlsx runs",
+         false,
+         "<c t=\"inlineStr\"><is>" + times("<r><t>" + QByteArray(1000, 'x') + "</t></r>", 40) +
+             "</is></c>",
+         {},
+         -1},
+        {"xlsx shared", false, "<c t=\"s\"><v>4</v></c>",
+         "<si><t>" + QByteArray(40000, 'x') + "</t></si>", -1},
+        {"xlsx number", false, "<c><v>" + QByteArray(40000, '1') + "</v></c>", {}, -1},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QLatin1String(c.name) + (c.ods ? ".ods" : ".xlsx"));
+        ASSERT_TRUE(
+            c.ods ? writeOds(path, c.content)
+                  : testing_support::writeZip(path, xlsxWithTitle(c.content, c.sharedString)));
+        const ImportResult result = importWorkbook(path, Route::Excel);
+        if (c.titleLength < 0) {
+            EXPECT_EQ(result.outcome, ImportResult::Outcome::Refused);
+            EXPECT_EQ(result.message, QLatin1String(messages::kExcelInvalidFile));
+        } else {
+            ASSERT_EQ(result.outcome, ImportResult::Outcome::Imported);
+            ASSERT_EQ(result.rows.size(), 1);
+            EXPECT_EQ(result.rows[0][Column::Titre]->size(), c.titleLength);
+        }
+    }
+}
+
+// What one import builds is bounded as a whole: many short texts count (empty shared
+// strings, a cell repeated along its row), and a workbook that asks for more than the
+// allowance is refused; the same workbook within it is read.
+TEST(ZipWorkbook, WhatOneImportBuildsIsBounded) {
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath("strings.xlsx");
+    ASSERT_TRUE(
+        testing_support::writeZip(xlsx, xlsxWithTitle(inlineTitle("t"), times("<si/>", 2000))));
+    const QString ods = dir.filePath("across.ods");
+    ASSERT_TRUE(writeOds(ods, odsWithTitle("<text:p>" + QByteArray(100, 'x') + "</text:p>", 2000)));
+
+    const struct {
+        QString path;
+        bool ods;
+    } cases[] = {{xlsx, false}, {ods, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        for (const qint64 limit : {qint64(20000), zip::kMaxImportCost}) {
+            QuaZip archive(c.path);
+            ASSERT_TRUE(archive.open(QuaZip::mdUnzip));
+            const SheetRead read =
+                c.ods ? zip::readOds(archive, {}, limit) : zip::readXlsx(archive, {}, limit);
+            EXPECT_EQ(read.status, limit == zip::kMaxImportCost ? SheetRead::Status::Ok
+                                                                : SheetRead::Status::Unreadable)
+                << "allowance " << limit;
+        }
     }
 }
