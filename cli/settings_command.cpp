@@ -57,7 +57,11 @@ int importFile(SettingsStore& store, const QString& path, QTextStream& err) {
     }
     Loaded l = loadAsTheDialog(store);
     settings::restoreBackup(bytes, l.state, l.record, l.printers);
-    settings::Appliquer_Changements(l.record, store, l.state.values);
+    // Nothing counts as restored until the store's file holds it.
+    if (const platform::FileWriteResult stored =
+            settings::Appliquer_Changements(l.record, store, l.state.values);
+        !stored)
+        return fail(err, "settings", stored.errorText);
     return 0;
 }
 
@@ -87,7 +91,9 @@ Command settingsCommand() {
             "  settings import FILE.sav\n"
             "      Restores a settings backup file into the stored settings, as the settings\n"
             "      dialog restores it (\"Open Options\") and is then closed. A file that is not\n"
-            "      a backup file is refused and changes nothing.\n",
+            "      a backup file is refused and changes nothing. When the settings cannot be\n"
+            "      stored (a full disk, a read-only folder) the command fails with the system's\n"
+            "      reason.\n",
             run};
 }
 

@@ -226,8 +226,8 @@ void applyToRecord(SettingsRecord& r, const DialogValues& values) {
     r.DECALAGE_HORIZONTAL = static_cast<float>(kHorizontalScale.toField(v.horizontalCentring));
 }
 
-void Appliquer_Changements(SettingsRecord& r, SettingsStore& store, const DialogValues& values,
-                           const QLocale& locale) {
+platform::FileWriteResult Appliquer_Changements(SettingsRecord& r, SettingsStore& store,
+                                                const DialogValues& values, const QLocale& locale) {
     const DialogValues v = withinControls(values);
     applyToRecord(r, v);
 
@@ -242,7 +242,7 @@ void Appliquer_Changements(SettingsRecord& r, SettingsStore& store, const Dialog
             text = entryText(r, f, locale);
         store.save(entryName(f), text);
     }
-    store.sync();
+    return store.sync();
 }
 
 } // namespace settings

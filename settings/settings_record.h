@@ -210,8 +210,10 @@ void applyToRecord(SettingsRecord& record, const DialogValues& values);
 // Sets the record's layout fields from the dialog's values and writes the entry of every
 // field but the theme: "NBM" only when the columns are limited. Colours and fonts are
 // written as the record holds them. Values outside the controls' ranges are clamped first.
-void Appliquer_Changements(SettingsRecord& record, SettingsStore& store, const DialogValues& values,
-                           const QLocale& locale = QLocale());
+// Fails, with the system's reason, when the store could not be written.
+platform::FileWriteResult Appliquer_Changements(SettingsRecord& record, SettingsStore& store,
+                                                const DialogValues& values,
+                                                const QLocale& locale = QLocale());
 
 // A field's entry text read as a number by the field's own rule (the leading number, or
 // either separator; percentages and page lengths divided by 100).

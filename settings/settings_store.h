@@ -4,6 +4,8 @@
 // user's registry. One object is created at start-up and handed to whoever needs it, so a
 // test can point it at a file of its own.
 
+#include "platform/atomic_file.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,12 +33,18 @@ public:
     bool contains(const QString& name) const;
     // The names of every entry of the section, in the store's order.
     QStringList names() const;
-    // Writes pending changes to disk.
-    void sync();
+    // Writes pending changes to disk. When they could not be stored (a full disk, a
+    // read-only or missing folder) the result says why in the system's words, and the
+    // store goes back to what its file holds, so that it never shows entries that were
+    // not stored.
+    platform::FileWriteResult sync();
 
     // Where the entries live (the INI file's path on Linux).
     QString location() const;
 
 private:
+    void open();
+
+    QString m_iniPath; // "" for the user's store
     std::unique_ptr<QSettings> m_settings;
 };

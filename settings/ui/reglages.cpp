@@ -342,9 +342,13 @@ void Reglages::CheckBoxLimiter_CheckedChanged(bool checked) {
 
 void Reglages::Appliquer_Changements() {
     const DialogState s = state();
-    settings::Appliquer_Changements(m_record, m_store, s.values, m_locale);
+    const platform::FileWriteResult stored =
+        settings::Appliquer_Changements(m_record, m_store, s.values, m_locale);
     showUnit(s.values.inches);
     m_link.settingsApplied();
+    // The settings hold for this session; the user learns they will not outlive it.
+    if (!stored)
+        message(stored.errorText);
 }
 
 void Reglages::done(int result) {

@@ -2,6 +2,7 @@
 // file of the test's own: backup files exported and imported, refused files changing
 // nothing, and printed A4 presets read back label by label.
 
+#include "support/full_disk.h"
 #include "support/processes.h"
 #include "symbology/render.h"
 
@@ -190,5 +191,43 @@ TEST_F(CliSettings, PrintedA4PresetsScanLabelByLabel) {
             const auto d = testing_support::decode(page.copy(cell));
             EXPECT_TRUE(d.ok && d.text == "5901234123457") << "label " << i;
         }
+    }
+}
+
+// An import whose settings cannot be stored (a full disk, a read-only folder) fails with
+// the system's reason, and the settings file stays as it was.
+TEST(CliSettingsStore, ImportThatCannotBeStoredFails) {
+    const QString cli = QStringLiteral(QUILLMARK_CLI);
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    // A backup file of settings unlike those stored.
+    QFile conf(other.filePath("gxname.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("[nor]\nTCB=3\nNBCB=40\nFONTT=DejaVu Serif\n");
+    conf.close();
+    const QString sav = other.filePath("desk.sav");
+    ASSERT_EQ(testing_support::runCli(cli, {"settings", "export", sav}, other.path()).exitCode, 0);
+
+    const struct {
+        const char* name;
+        bool readOnly;
+        const char* reason;
+    } cases[] = {{"full", false, "No space left on device"},
+                 {"read-only", true, "Read-only file system"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::FullDisk disk;
+        if (!disk.isMounted())
+            GTEST_SKIP() << disk.skipReason().toStdString();
+        ASSERT_TRUE(disk.put("gxname.conf", "[nor]\nTCB=1\n"));
+        ASSERT_TRUE(c.readOnly ? disk.makeReadOnly() : disk.fill());
+
+        const CliOutcome o = testing_support::runCli(cli, {"settings", "import", sav}, disk.path());
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_EQ(o.err.toStdString(), QStringLiteral("settings: %1: %2\n")
+                                           .arg(disk.filePath("gxname.conf"), c.reason)
+                                           .toStdString());
+        EXPECT_TRUE(o.out.isEmpty());
+        EXPECT_EQ(disk.unchanged("gxname.conf", "[nor]\nTCB=1\n"), "");
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/main_window_link.h"
 #include "settings/backup_file.h"
 #include "settings/settings_store.h"
+#include "support/full_disk.h"
 #include "support/processes.h"
 #include "support/scripted_dialogs.h"
 
@@ -118,7 +119,10 @@ protected:
         store.reset();
     }
 
-    QString iniPath() const { return dir.filePath("gxname.conf"); }
+    QString iniPath() const {
+        return configFolder.isEmpty() ? dir.filePath("gxname.conf")
+                                      : configFolder + QStringLiteral("/gxname.conf");
+    }
     void put(const std::map<const char*, const char*>& entries) {
         {
             SettingsStore s(iniPath());
@@ -209,6 +213,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QString configFolder; // where the settings file is, when not in `dir`
     std::unique_ptr<SettingsStore> store;
     testing_support::ScriptedDialogs dialogs;
     TestLink link;
@@ -649,6 +654,37 @@ TEST_F(ReglagesTest, RefusedBackupFilesChangeNothing) {
     EXPECT_TRUE(messages[1].startsWith(q("Unable to open file ")));
     EXPECT_FALSE(messages[2].isEmpty()); // the system's reason for the failed save
     EXPECT_EQ(entries().count(q("CHRE")), 0u);
+}
+
+// A backup restored on a full disk: closing the dialog applies it, cannot store it, and
+// says why in the system's words; the settings file stays as it was.
+TEST_F(ReglagesTest, RestoreThatCannotBeStoredSaysWhy) {
+    testing_support::FullDisk disk;
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    put({{"TCB", "3"}, {"NBCB", "40"}, {"FONTC", "DejaVu Serif"}});
+    const QString sav = dir.filePath("desk.sav");
+    dialogs.files = {sav};
+    play(Reglages::TabSettings, [&](Reglages& r) { click(r.ToolStripSaveOptions); });
+    ASSERT_TRUE(QFile::exists(sav));
+
+    dialog.reset();
+    store.reset();
+    configFolder = disk.path();
+    put({{"TCB", "1"}});
+    QFile conf(iniPath());
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    const QByteArray before = conf.readAll();
+    conf.close();
+    ASSERT_TRUE(disk.fill());
+    const qsizetype shownBefore = dialogs.messages().size();
+    dialogs.files = {sav};
+    play(Reglages::TabSettings, [&](Reglages& r) { click(r.ToolStripOpenOptions); });
+    const QStringList messages = dialogs.messages().mid(shownBefore);
+    ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+    EXPECT_EQ(messages[0], iniPath() + q(": No space left on device"));
+    EXPECT_EQ(link.record.NBCODE_BARRES, 40); // the session goes on with what the user chose
+    EXPECT_EQ(disk.unchanged("gxname.conf", before), "");
 }
 
 // Applying each preset in the dialog and closing it gives the same label grid as

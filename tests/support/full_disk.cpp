@@ -84,6 +84,11 @@ void FullDisk::drain() {
     QFile::remove(filePath(kFiller));
 }
 
+bool FullDisk::makeReadOnly() {
+    return m_mounted && ::mount(nullptr, QFile::encodeName(m_dir.path()).constData(), nullptr,
+                                MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+}
+
 std::string FullDisk::unchanged(const QString& name, const QByteArray& bytes) const {
     QFile f(filePath(name));
     if (!f.open(QIODevice::ReadOnly))
@@ -96,7 +101,8 @@ std::string FullDisk::unchanged(const QString& name, const QByteArray& bytes) co
             .arg(bytes.size())
             .toStdString();
     QStringList expected = m_files;
-    expected << QString::fromLatin1(kFiller);
+    if (QFile::exists(filePath(kFiller)))
+        expected << QString::fromLatin1(kFiller);
     if (!expected.contains(name))
         expected << name;
     expected.sort();

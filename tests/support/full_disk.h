@@ -44,6 +44,8 @@ public:
     bool fill(qint64 leave = 0);
     // Removes the filler again.
     void drain();
+    // Makes the disk read-only, as a folder the user may not write to is even for root.
+    bool makeReadOnly();
 
     // "" when `name` holds exactly `bytes` and the disk holds nothing but `name`, the files
     // put there and the filler (no temporary file left over); else what differs.
