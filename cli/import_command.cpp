@@ -45,6 +45,8 @@ int run(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
         return fail(err, "import", messageLine(result.message));
     if (!result.columnsFound)
         err << messageLine(QLatin1String(messages::kMissingColumns)) << '\n';
+    if (result.cutShort)
+        err << messages::rowLimit() << '\n';
     const std::vector<datasheet::Row> rows(result.rows.cbegin(), result.rows.cend());
     if (const platform::FileWriteResult written = datasheet::writeSheetFile(target, rows); !written)
         return fail(err, "import", QStringLiteral("%1: %2").arg(target, written.errorText));
@@ -64,7 +66,8 @@ Command importCommand() {
             "      read as \"Import from Open-Office Calc\" reads them: their text as a\n"
             "      headless LibreOffice displays it. A worksheet without a Type or a Code\n"
             "      header gives an empty sheet; a file that cannot be read is refused and no\n"
-            "      file is written.\n",
+            "      file is written. A worksheet of more rows than a data sheet takes\n"
+            "      (1000000) gives its first 1000000 rows, and says so on the error output.\n",
             run};
 }
 

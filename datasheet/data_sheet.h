@@ -14,10 +14,6 @@
 
 namespace datasheet {
 
-// The most rows a sheet takes from a file or a generated series: far more than a shop
-// labels in one go, and little enough that the program never runs out of memory.
-inline constexpr int kMaxRows = 1'000'000;
-
 // The column named `name` (compared as `cs` says), if any.
 std::optional<Column> columnNamed(QStringView name, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 

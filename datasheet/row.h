@@ -14,6 +14,10 @@ enum class Column { Type = 0, Code = 1, Titre = 2, Commentaire = 3, Nombre = 4 }
 
 inline constexpr int kColumnCount = 5;
 
+// The most rows a sheet takes from a file, an import or a generated series: far more than
+// a shop labels in one go, and little enough that the program never runs out of memory.
+inline constexpr int kMaxRows = 1'000'000;
+
 // Column names, by which files, imports, the generator and printing address a cell.
 inline constexpr std::array<const char*, kColumnCount> kColumnNames = {"Type", "Code", "Titre",
                                                                        "Commentaire", "Nombre"};

@@ -55,9 +55,9 @@ Cell sheetTypeOf(const QString& cellText) {
 }
 
 std::optional<QList<Row>> readRows(const CellTable& table, const ColumnMap& columns,
-                                   const std::function<bool(int)>& keepGoing) {
+                                   const std::function<bool(int)>& keepGoing, int maxRows) {
     QList<Row> rows;
-    for (int r = 1;; ++r) {
+    for (int r = 1; r <= maxRows; ++r) {
         if (trimSpaces(table.text(r, 0)).isEmpty() && trimSpaces(table.text(r, 1)).isEmpty())
             break;
         if (keepGoing && rows.size() % kProgressEvery == 0 && !keepGoing(rows.size()))

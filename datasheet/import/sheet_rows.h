@@ -34,9 +34,10 @@ bool hasTypeAndCode(const ColumnMap& columns);
 // both empty once trimmed of spaces. A field without a column gets no value; the Type cell
 // gets one of the four sheet tags or no value. `keepGoing` is asked every few hundred rows
 // with the number of rows read so far; when it answers false the loop stops and gives
-// nothing.
+// nothing. At most `maxRows` rows are read.
 std::optional<QList<Row>> readRows(const CellTable& table, const ColumnMap& columns,
-                                   const std::function<bool(int)>& keepGoing = {});
+                                   const std::function<bool(int)>& keepGoing = {},
+                                   int maxRows = kMaxRows);
 
 // The sheet tag for a workbook's Type cell ("ean13", " EAN 13 ", "EAN13" give "EAN 13"),
 // or no value for anything else.

@@ -14,6 +14,12 @@ QString messages::count(int imported) {
     return QStringLiteral(" %1 rows successfully imported").arg(imported);
 }
 
+QString messages::rowLimit() {
+    return QStringLiteral("The worksheet holds more rows than a data sheet takes: only its first "
+                          "%1 rows were imported.")
+        .arg(kMaxRows);
+}
+
 QStringList ImportResult::messagesToShow() const {
     switch (outcome) {
     case Outcome::Refused:
@@ -26,6 +32,8 @@ QStringList ImportResult::messagesToShow() const {
     QStringList shown;
     if (!columnsFound)
         shown << QLatin1String(messages::kMissingColumns);
+    if (cutShort)
+        shown << messages::rowLimit();
     shown << messages::count(static_cast<int>(rows.size()));
     return shown;
 }
@@ -79,10 +87,15 @@ ImportResult importWorkbook(const QString& path, Route route, const ImportOption
     result.columnsFound = hasTypeAndCode(columns);
     if (!result.columnsFound)
         return result;
-    auto rows = readRows(read.table, columns, options.keepGoing);
+    // One row more than a sheet takes tells whether the worksheet goes on past it.
+    auto rows = readRows(read.table, columns, options.keepGoing, kMaxRows + 1);
     if (!rows)
         return cancelled();
     result.rows = std::move(*rows);
+    if (result.rows.size() > kMaxRows) {
+        result.rows.resize(kMaxRows);
+        result.cutShort = true;
+    }
     return result;
 }
 

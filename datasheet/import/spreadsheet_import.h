@@ -35,6 +35,8 @@ inline constexpr const char* kMissingColumns =
 QString officeTimedOut(int seconds);
 // " 12 rows successfully imported".
 QString count(int imported);
+// The worksheet held more rows than a data sheet takes.
+QString rowLimit();
 } // namespace messages
 
 struct ImportOptions {
@@ -57,6 +59,9 @@ struct ImportResult {
     // count message.
     bool columnsFound = false;
     QList<Row> rows;
+    // The worksheet held more rows than a data sheet takes: `rows` are its first kMaxRows,
+    // and rowLimit() comes before the count message.
+    bool cutShort = false;
 
     // The messages to show, in order, and nothing for a cancelled import.
     QStringList messagesToShow() const;

@@ -149,3 +149,52 @@ TEST_F(ImportCommand, ThroughLibreOffice) {
     // Plain numbers and texts display as they read, so both routes give the same file.
     EXPECT_EQ(contents(file("calc.tab")), sheetAfterImport(file("products.xlsx"), Route::Excel));
 }
+
+namespace {
+
+// An ODS whose header row is followed by `rows` copies of one data row, as one repeated
+// row element (a few hundred bytes for a million rows).
+QByteArray repeatedRowsOds(int rows) {
+    const auto cell = [](const char* text) {
+        return QByteArray("<table:table-cell office:value-type=\"string\"><text:p>") + text +
+               "</text:p></table:table-cell>";
+    };
+    return "<office:document-content "
+           "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+           "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+           "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+           "<office:spreadsheet><table:table><table:table-row>" +
+           cell("Type") + cell("Code") + "</table:table-row><table:table-row " +
+           "table:number-rows-repeated=\"" + QByteArray::number(rows) + "\">" + cell("EAN13") +
+           cell("590123412345") +
+           "</table:table-row></table:table></office:spreadsheet></office:body>"
+           "</office:document-content>";
+}
+
+} // namespace
+
+// A worksheet of more rows than a data sheet takes gives its first million rows and says
+// so; the file written is one the data sheet opens. A worksheet of exactly that many rows
+// is imported whole without a word.
+TEST_F(ImportCommand, StopsAtTheRowsADataSheetTakes) {
+    const QString full = file("full.ods");
+    ASSERT_TRUE(testing_support::writeZip(
+        full, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+               {"content.xml", repeatedRowsOds(1048575)}}));
+    const Outcome o = cli({"import", full, "-o", file("full.tab")});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(o.out, " 1000000 rows successfully imported\n");
+    EXPECT_EQ(o.err, messages::rowLimit() + "\n");
+    const datasheet::SheetReadResult read = datasheet::readSheetFile(file("full.tab"));
+    EXPECT_EQ(read.failure, datasheet::SheetReadFailure::None) << read.message.toStdString();
+    EXPECT_EQ(read.rows.size(), 1000000u);
+
+    const QString exact = file("exact.ods");
+    ASSERT_TRUE(testing_support::writeZip(
+        exact, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                {"content.xml", repeatedRowsOds(1000000)}}));
+    const ImportResult result = importWorkbook(exact, Route::Excel);
+    EXPECT_FALSE(result.cutShort);
+    EXPECT_EQ(result.rows.size(), 1000000);
+    EXPECT_EQ(result.messagesToShow(), QStringList{messages::count(1000000)});
+}
