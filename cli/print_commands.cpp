@@ -205,7 +205,10 @@ Command printCommand() {
             "      the copies of all rows filling the pages one after the other. A file the\n"
             "      window would not read whole, or a sheet without rows (\"No data to\n"
             "      print\"), is refused. Every cell keeps a caption line when a row is\n"
-            "      EAN 128 or CODE 128, or when the main window was last left on either.\n",
+            "      EAN 128 or CODE 128, or when the main window was last left on either.\n"
+            "      As in the data sheet window, a row prints at most 9999 labels, a run at\n"
+            "      most 10000000, and a code longer than any barcode that could fit the\n"
+            "      page is refused, the row named.\n",
             print};
 }
 

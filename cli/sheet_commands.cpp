@@ -9,6 +9,7 @@
 #include "datasheet/data_sheet.h"
 #include "datasheet/series.h"
 #include "datasheet/sheet_file.h"
+#include "datasheet/sheet_limits.h"
 #include "datasheet/sheet_print.h"
 #include "printing/print_job.h"
 #include "printing/printer_setup.h"
@@ -209,9 +210,14 @@ int printSheet(const QCommandLineParser& a, QTextStream&, QTextStream& err) {
     startSheetRun(a, s);
     if (!s.error.isEmpty())
         return fail(err, "print", s.error);
+    const printing::GridSettings grid = settings::gridSettings(s.record);
     return printToOutput(
         a, err, settings::printJobSettings(s.record), QStringLiteral("Quillmark data sheet"),
-        [&](QPaintDevice* device) { return s.run.widthRefusal(device); },
+        [&](QPaintDevice* device) {
+            // The limits first: they never encode or measure a code.
+            const QString beyond = datasheet::sheetLimitRefusal(s.rows, grid, device);
+            return beyond.isEmpty() ? s.run.widthRefusal(device) : beyond;
+        },
         [&](QPagedPaintDevice& device) { return printing::printRun(device, s.run); });
 }
 

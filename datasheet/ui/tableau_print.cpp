@@ -3,6 +3,7 @@
 
 #include "datasheet/ui/tableau.h"
 
+#include "datasheet/sheet_limits.h"
 #include "platform/dialogs.h"
 #include "platform/main_window_link.h"
 #include "platform/print_spool.h"
@@ -63,7 +64,11 @@ void Tableau::ButtonImprimer_Click() {
 }
 
 bool Tableau::labelsFit(QPrinter& printer) {
-    const QString refusal = pRun.widthRefusal(&printer);
+    // The limits first: they never encode or measure a code.
+    QString refusal = datasheet::sheetLimitRefusal(
+        m_sheet.rows(), settings::gridSettings(m_main.settingsRecord()), &printer);
+    if (refusal.isEmpty())
+        refusal = pRun.widthRefusal(&printer);
     if (refusal.isEmpty())
         return true;
     m_dialogs.message(this, title(), refusal, platform::MessageIcon::Information);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -258,4 +261,62 @@ TEST(CliSheet, FullDiskKeepsTheOldFile) {
             EXPECT_EQ(again.err.count('\n'), 1) << again.err.toStdString();
             EXPECT_EQ(disk.unchanged(c.file, old), "");
         }
+}
+
+namespace {
+
+// A data sheet file of rows {type, code, Nombre}, without titles or comments.
+QByteArray sheetBytes(const std::vector<std::array<QByteArray, 3>>& rows) {
+    QByteArray bytes = "Type\r\nCode\r\nTitre\r\nCommentaire\r\nNombre\r\n\r\n\r\n\r\n\r\n";
+    for (const auto& [type, code, count] : rows)
+        bytes += type + "\r\n" + code + "\r\n\r\n\r\n" + count + "\r\n\r\n\r\n\r\n\r\n";
+    return bytes;
+}
+
+} // namespace
+
+// The limits of print --sheet, checked before anything is drawn: at most 9999 labels a
+// row, ten million a run, and no code longer than any barcode the page could hold. A row
+// of 9999 labels prints.
+TEST(CliSheet, PrintLimits) {
+    QTemporaryDir dir;
+    std::vector<std::array<QByteArray, 3>> run;
+    for (int i = 0; i < 1001; ++i)
+        run.push_back({"CODE 128", "QM-" + QByteArray::number(i), "9999"});
+    const QByteArray longCode(1000000, 'a');
+    const struct {
+        const char* name;
+        QByteArray sheet;
+        const char* err; // "" when it prints
+    } cases[] = {
+        {"most", sheetBytes({{"EAN 13", "590123412345", "1"}, {"CODE 128", "QM-1", "9999"}}), ""},
+        {"row", sheetBytes({{"EAN 13", "590123412345", "1"}, {"CODE 128", "QM-1", "10000"}}),
+         "print: Row 2 (QM-1): a row prints at most 9999 labels, not 10000.\n"},
+        {"days", sheetBytes({{"CODE 128", "QM-1", "2000000000"}}),
+         "print: Row 1 (QM-1): a row prints at most 9999 labels, not 2000000000.\n"},
+        {"run", sheetBytes(run),
+         "print: The sheet asks for 10008999 labels: one print run takes at most 10000000.\n"},
+        {"code", sheetBytes({{"EAN 13", "590123412345", "1"}, {"CODE 128", longCode, "1"}}),
+         "print: Row 2 (aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...): a code of 1000000 "
+         "characters makes a barcode wider than the "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tab = dir.filePath(QLatin1String(c.name) + ".tab");
+        const QString pdf = dir.filePath(QLatin1String(c.name) + ".pdf");
+        QFile f(tab);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.sheet);
+        f.close();
+        const auto r = runCli(kCli, {"print", "--sheet", tab, "--pdf", pdf}, dir.path());
+        if (*c.err == 0) {
+            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+            EXPECT_TRUE(QFile::exists(pdf));
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.err))) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
 }

@@ -174,6 +174,49 @@ TEST_F(TableauPrint, PreviewPrintFromItAndCommandLineGiveTheSamePages) {
     EXPECT_EQ(pageTexts(cliPdf), pageTexts(dir.filePath("preview.pdf")));
 }
 
+// Rows beyond what a run may print are refused before anything is drawn, with the message
+// quillmark-cli print --sheet gives for the same rows (Print asks the same question).
+TEST_F(TableauPrint, LimitsGiveTheCommandLinesMessages) {
+    Tableau& t = open();
+    std::vector<Row> run;
+    for (int i = 0; i < 1001; ++i)
+        run.push_back(R("CODE 128", QString("QM-%1").arg(i), N, N, "9999"));
+    const struct {
+        const char* name;
+        std::vector<Row> rows;
+        qsizetype compared; // characters of the message compared; -1 for all of it
+    } cases[] = {
+        {"row",
+         {R("EAN 13", "5901234123457", "Jam", N, "3"), R("CODE 128", "QM-1", N, N, "10000")},
+         -1},
+        {"run", run, -1},
+        // The page's printable width differs between a printer and a PDF file.
+        {"code", {R("CODE 128", QString(1000000, 'a'), N, N, "1")}, 80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tab = dir.filePath(QLatin1String(c.name) + ".tab");
+        ASSERT_TRUE(datasheet::writeSheetFile(tab, c.rows));
+        const auto cli = testing_support::runCli(
+            QStringLiteral(QUILLMARK_CLI),
+            {"print", "--sheet", tab, "--pdf", dir.filePath("cli.pdf")}, dir.path());
+        ASSERT_EQ(cli.exitCode, 1);
+        ASSERT_TRUE(cli.err.startsWith("print: "));
+        const QString expected = cli.err.mid(7).trimmed();
+
+        t.sheet().replaceRows(c.rows);
+        dialogs.shown.clear();
+        click(t.ButtonApercu);
+        const QStringList messages = dialogs.messages();
+        ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+        EXPECT_EQ(messages[0].left(c.compared).toStdString(),
+                  expected.left(c.compared).toStdString());
+        for (const auto& s : dialogs.shown)
+            EXPECT_NE(s.kind, "preview");
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("cli.pdf")));
+}
+
 // A run of many pages shows its progress; cancelling stops it where it is, and the next
 // run starts again from the first row.
 TEST_F(TableauPrint, ProgressAndCancel) {
