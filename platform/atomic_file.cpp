@@ -6,13 +6,16 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <set>
+#include <utility>
 
 namespace platform {
 
@@ -26,6 +29,7 @@ FileWriteResult failure(const QString& text, QFileDevice::FileError error) {
     return {false, text, static_cast<int>(error)};
 }
 
+#ifndef Q_OS_UNIX
 // The file's own description of its failure, or a plain one when it has none.
 FileWriteResult failureOf(const QSaveFile& file, const QString& path) {
     QString text = file.errorString();
@@ -38,83 +42,175 @@ FileWriteResult failureOf(const QSaveFile& file, const QString& path) {
         text = tr("Could not write %1.").arg(path);
     return failure(text, error);
 }
+#endif
 
 } // namespace
 
-// Walks the chain of links that `path` starts, refusing one that the kernel would not let
-// us follow in a shared folder, and one that never ends.
-FileWriteResult checkLinks(const QString& path) {
 #ifdef Q_OS_UNIX
-    QString current = QFileInfo(path).absoluteFilePath();
-    for (int depth = 0; depth < 40; ++depth) {
-        const QFileInfo info(current);
-        if (!info.isSymLink())
-            return {};
-        struct stat link {};
-        struct stat folder {};
-        const QByteArray linkPath = QFile::encodeName(current);
-        const QByteArray folderPath = QFile::encodeName(info.absolutePath());
-        if (::lstat(linkPath.constData(), &link) == 0 &&
-            ::stat(folderPath.constData(), &folder) == 0) {
-            const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-            if (shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid)
-                return failure(tr("%1 is a link owned by another user in a shared folder; it "
-                                  "was not followed.")
-                                   .arg(path),
-                               QFileDevice::PermissionsError);
-        }
-        QString target = info.symLinkTarget();
-        if (target.isEmpty())
-            return {};
-        current = QFileInfo(target).absoluteFilePath();
-    }
-    return failure(tr("%1 is a link that never reaches a file.").arg(path), QFileDevice::OpenError);
-#else
-    Q_UNUSED(path);
-    return {};
-#endif
+
+namespace {
+
+// The system's description of `error`.
+FileWriteResult systemFailure(int error, QFileDevice::FileError kind) {
+    return failure(qt_error_string(error), kind);
 }
 
-// Writes into the save file whole or not at all. A file may accept part of one write and
-// report no error (Qt's file engine stops at the first failing system write inside one
-// call and keeps quiet when some bytes went through), so the rest is offered again, which
-// gives the system's reason; what was asked and what was accepted are counted either way.
+// A file descriptor, closed when it goes.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() { reset(); }
+    Fd(Fd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            reset();
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    void reset() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// Where a file is written: a folder held open, and a name in it that is no link.
+struct Target {
+    Fd folder;
+    QByteArray name;
+    bool exists = false;
+    mode_t mode = 0;
+};
+
+// Opens a folder to work in; one that may be searched but not read is opened for that only.
+Fd openFolder(const QByteArray& path) {
+    Fd folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid() && errno == EACCES)
+        folder = Fd(::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return folder;
+}
+
+// Follows the chain of links that `path` starts one folder at a time: each folder is
+// opened once and the name in it is looked at without following it, so the name decided
+// on is the name written, whatever appears there meanwhile (the write replaces a name and
+// never goes through one). A link that another user owns in a shared sticky folder (such
+// as /tmp) is refused, as the kernel refuses to follow it, and so is a chain that never
+// ends.
+FileWriteResult resolve(const QString& path, Target& out) {
+    QByteArray current = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    for (int depth = 0; depth < 40; ++depth) {
+        const qsizetype slash = current.lastIndexOf('/');
+        const QByteArray folderPath = slash == 0 ? QByteArray("/") : current.left(slash);
+        const QByteArray name = current.mid(slash + 1);
+        if (name.isEmpty() || name == "." || name == "..")
+            return systemFailure(EISDIR, QFileDevice::OpenError);
+        Fd folder = openFolder(folderPath);
+        if (!folder.valid())
+            return systemFailure(errno, QFileDevice::OpenError);
+        struct stat entry {};
+        if (::fstatat(folder.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                return systemFailure(errno, QFileDevice::OpenError);
+            out = {std::move(folder), name, false, 0};
+            return {};
+        }
+        if (!S_ISLNK(entry.st_mode)) {
+            if (S_ISDIR(entry.st_mode))
+                return systemFailure(EISDIR, QFileDevice::OpenError);
+            out = {std::move(folder), name, true, entry.st_mode};
+            return {};
+        }
+        struct stat shared {};
+        if (::fstat(folder.get(), &shared) == 0 && (shared.st_mode & S_ISVTX) &&
+            (shared.st_mode & S_IWOTH) && entry.st_uid != ::geteuid() &&
+            entry.st_uid != shared.st_uid)
+            return failure(tr("%1 is a link owned by another user in a shared folder; it "
+                              "was not followed.")
+                               .arg(path),
+                           QFileDevice::PermissionsError);
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t n =
+            ::readlinkat(folder.get(), name.constData(), target.data(), size_t(target.size()));
+        if (n < 0)
+            return systemFailure(errno, QFileDevice::OpenError);
+        target.truncate(n);
+        current = target.startsWith('/') ? target : folderPath + '/' + target;
+    }
+    return failure(tr("%1 is a link that never reaches a file.").arg(path), QFileDevice::OpenError);
+}
+
+// A hidden name beside `name`, this process's, a new one each time.
+QByteArray temporaryName(const QByteArray& name) {
+    static std::atomic<quint64> names{0};
+    static const QByteArray pid = QByteArray::number(qint64(::getpid()));
+    return '.' + name + '.' + pid + ".w" + QByteArray::number(++names);
+}
+
+} // namespace
+
+// The temporary file and what went into it. Bytes are written straight to the system, so
+// a write that fails or is cut short (a disk that fills in the middle of one call) is seen
+// at once; what was asked and what was accepted are counted, and after a failure nothing
+// more goes in.
 class AtomicFile::Device : public QIODevice {
 public:
-    explicit Device(QSaveFile& file) : m_file(file) {
-        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
+    Target target;
+    Fd file;
+    QByteArray temporary; // the file's name beside the target; "" while it has none
+    int error = 0;        // errno of the first failure
+
     bool isSequential() const override { return false; }
-    qint64 size() const override { return m_file.size(); }
-    bool seek(qint64 pos) override { return QIODevice::seek(pos) && m_file.seek(pos); }
+    qint64 size() const override {
+        struct stat st {};
+        return ::fstat(file.get(), &st) == 0 ? st.st_size : 0;
+    }
+    bool seek(qint64 pos) override {
+        if (!QIODevice::seek(pos))
+            return false;
+        if (::lseek(file.get(), pos, SEEK_SET) < 0) {
+            error = error ? error : errno;
+            return false;
+        }
+        return true;
+    }
     // True when some byte asked for did not reach the file.
-    bool cutShort() const { return m_accepted != m_asked; }
+    bool cutShort() const { return error != 0 || m_accepted != m_asked; }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 len) override {
-        // After a failure the file has a gap; nothing more goes in.
         const bool failedBefore = cutShort();
         m_asked += len;
         if (failedBefore)
             return -1;
         qint64 done = 0;
         while (done < len) {
-            const qint64 n = m_file.write(data + done, len - done);
-            if (n <= 0)
+            const ssize_t n = ::write(file.get(), data + done, size_t(len - done));
+            if (n > 0) {
+                done += n;
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                error = n < 0 ? errno : EIO;
                 break;
-            done += n;
+            }
         }
         m_accepted += done;
         if (done < len) {
-            setErrorString(m_file.errorString());
+            setErrorString(qt_error_string(error));
             return -1;
         }
         return len;
     }
 
 private:
-    QSaveFile& m_file;
     qint64 m_asked = 0;
     qint64 m_accepted = 0;
 };
@@ -126,15 +222,41 @@ AtomicFile::~AtomicFile() {
 }
 
 FileWriteResult AtomicFile::open() {
-    if (const FileWriteResult links = checkLinks(m_path); !links)
-        return links;
-    m_file = std::make_unique<QSaveFile>(m_path);
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const FileWriteResult failed = failureOf(*m_file, m_path);
-        m_file.reset();
-        return failed;
+    cancel();
+    auto d = std::make_unique<Device>();
+    if (FileWriteResult resolved = resolve(m_path, d->target); !resolved)
+        return resolved;
+    const int folder = d->target.folder.get();
+    // A file the user may not write is not replaced behind their back.
+    if (d->target.exists && ::faccessat(folder, d->target.name.constData(), W_OK, AT_EACCESS) != 0)
+        return systemFailure(errno, QFileDevice::OpenError);
+    // Without a name where the file system allows it: nothing is seen, and nothing is
+    // left behind, until the file is complete. New files get what the user's file
+    // creation mask leaves of read and write for all.
+    int fd = -1;
+#ifdef O_TMPFILE
+    fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return systemFailure(errno, QFileDevice::OpenError);
+#endif
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        d->temporary = temporaryName(d->target.name);
+        fd = ::openat(folder, d->temporary.constData(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
     }
-    m_device = std::make_unique<Device>(*m_file);
+    if (fd < 0) {
+        const int error = errno;
+        d->temporary.clear();
+        return systemFailure(error, QFileDevice::OpenError);
+    }
+    d->file = Fd(fd);
+    // An existing file keeps its permissions.
+    if (d->target.exists)
+        ::fchmod(fd, d->target.mode & 07777);
+    d->QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    m_device = std::move(d);
     return {};
 }
 
@@ -143,33 +265,141 @@ QIODevice& AtomicFile::device() {
 }
 
 FileWriteResult AtomicFile::commit() {
-    if (!m_file)
+    if (!m_device)
         return failure(tr("Could not write %1.").arg(m_path), QFileDevice::WriteError);
-    // A write that failed has been remembered by the save file, one cut short by the
-    // device; committing after either would replace the target with a short file.
-    if (m_file->error() != QFileDevice::NoError || m_device->cutShort()) {
-        const FileWriteResult failed = failureOf(*m_file, m_path);
+    Device& d = *m_device;
+    const int folder = d.target.folder.get();
+    const auto failed = [&](int error, QFileDevice::FileError kind) {
         cancel();
-        return failed;
+        return error ? systemFailure(error, kind)
+                     : failure(tr("Could not write %1.").arg(m_path), kind);
+    };
+    // Committing after a failed or short write would put a short file in place of a good one.
+    if (d.cutShort())
+        return failed(d.error, QFileDevice::WriteError);
+    if (::fsync(d.file.get()) != 0)
+        return failed(errno, QFileDevice::WriteError);
+    // A file made without a name gets one beside the target (through /proc, or by its
+    // descriptor where the process may do that).
+    for (int attempt = 0; d.temporary.isEmpty() && attempt < 100; ++attempt) {
+        const QByteArray name = temporaryName(d.target.name);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(d.file.get());
+        int linked =
+            ::linkat(AT_FDCWD, self.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW);
+#ifdef AT_EMPTY_PATH
+        if (linked != 0 && errno == ENOENT)
+            linked = ::linkat(d.file.get(), "", folder, name.constData(), AT_EMPTY_PATH);
+#endif
+        if (linked == 0)
+            d.temporary = name;
+        else if (errno != EEXIST)
+            return failed(errno, QFileDevice::WriteError);
     }
+    if (d.temporary.isEmpty())
+        return failed(EEXIST, QFileDevice::WriteError);
+    // Replaces whatever has the name now, a link included, without going through it.
+    if (::renameat(folder, d.temporary.constData(), folder, d.target.name.constData()) != 0)
+        return failed(errno, QFileDevice::RenameError);
+    d.temporary.clear();
+    // The new name itself reaches the disk.
+    ::fsync(folder);
     m_device.reset();
-    if (!m_file->commit()) {
-        const FileWriteResult failed = failureOf(*m_file, m_path);
-        m_file.reset();
-        return failed;
-    }
-    m_file.reset();
     return {};
 }
 
 void AtomicFile::cancel() {
-    m_device.reset();
-    if (!m_file)
+    if (!m_device)
         return;
-    m_file->cancelWriting();
-    m_file->commit(); // only removes the temporary file after cancelWriting()
-    m_file.reset();
+    if (!m_device->temporary.isEmpty())
+        ::unlinkat(m_device->target.folder.get(), m_device->temporary.constData(), 0);
+    m_device.reset();
 }
+
+#else
+
+// Writes into a save file whole or not at all: the rest of a short write is offered again,
+// which gives the system's reason, and what was asked and accepted are counted.
+class AtomicFile::Device : public QIODevice {
+public:
+    explicit Device(const QString& path) : file(path) {}
+    QSaveFile file;
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return file.size(); }
+    bool seek(qint64 pos) override { return QIODevice::seek(pos) && file.seek(pos); }
+    bool cutShort() const { return m_accepted != m_asked; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override {
+        const bool failedBefore = cutShort();
+        m_asked += len;
+        if (failedBefore)
+            return -1;
+        qint64 done = 0;
+        while (done < len) {
+            const qint64 n = file.write(data + done, len - done);
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        m_accepted += done;
+        if (done < len) {
+            setErrorString(file.errorString());
+            return -1;
+        }
+        return len;
+    }
+
+private:
+    qint64 m_asked = 0;
+    qint64 m_accepted = 0;
+};
+
+AtomicFile::AtomicFile(const QString& path) : m_path(path) {}
+
+AtomicFile::~AtomicFile() {
+    cancel();
+}
+
+FileWriteResult AtomicFile::open() {
+    cancel();
+    auto d = std::make_unique<Device>(m_path);
+    if (!d->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failureOf(d->file, m_path);
+    d->QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    m_device = std::move(d);
+    return {};
+}
+
+QIODevice& AtomicFile::device() {
+    return *m_device;
+}
+
+FileWriteResult AtomicFile::commit() {
+    if (!m_device)
+        return failure(tr("Could not write %1.").arg(m_path), QFileDevice::WriteError);
+    QSaveFile& file = m_device->file;
+    if (file.error() != QFileDevice::NoError || m_device->cutShort()) {
+        const FileWriteResult failed = failureOf(file, m_path);
+        cancel();
+        return failed;
+    }
+    const bool committed = file.commit();
+    const FileWriteResult result = committed ? FileWriteResult{} : failureOf(file, m_path);
+    m_device.reset();
+    return result;
+}
+
+void AtomicFile::cancel() {
+    if (!m_device)
+        return;
+    m_device->file.cancelWriting();
+    m_device->file.commit(); // only removes the temporary file after cancelWriting()
+    m_device.reset();
+}
+
+#endif
 
 FileWriteResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
     AtomicFile file(path);
@@ -192,11 +422,6 @@ AtomicBatch::~AtomicBatch() {
 #ifdef Q_OS_UNIX
 
 namespace {
-
-// The system's description of `error` for writing `path`.
-FileWriteResult systemFailure(int error, QFileDevice::FileError kind) {
-    return failure(qt_error_string(error), kind);
-}
 
 // The folder of `path` (encoded), "." when it has none.
 QByteArray folderOf(const QByteArray& path) {

@@ -11,7 +11,10 @@
 // A target that is a link is written through, as a user expects, except where that would
 // let another user redirect the write: a link owned by someone else in a shared sticky
 // folder (such as /tmp) is refused, as the kernel refuses to follow it, and so is a link
-// that leads back to itself.
+// that leads back to itself. The decision holds: the target's folder is opened once, the
+// name in it looked at without following it, and the file is created, written and renamed
+// relative to that folder (without a name until it is complete, where the file system
+// allows), so a link planted at the name afterwards is replaced, never written through.
 
 #include <QByteArray>
 #include <QString>
@@ -20,7 +23,6 @@
 #include <vector>
 
 class QIODevice;
-class QSaveFile;
 
 namespace platform {
 
@@ -50,18 +52,13 @@ public:
     void cancel();
 
 private:
-    class Device;
+    class Device; // the temporary file, and what was asked and accepted
     QString m_path;
-    std::unique_ptr<QSaveFile> m_file;
-    std::unique_ptr<Device> m_device; // writes into m_file and counts what it accepted
+    std::unique_ptr<Device> m_device;
 };
 
 // Writes `bytes` to `path` through an AtomicFile.
 FileWriteResult writeFileAtomically(const QString& path, const QByteArray& bytes);
-
-// Refuses a target that is a link another user could redirect, or a chain of links that
-// never ends (as AtomicFile does before writing).
-FileWriteResult checkLinks(const QString& path);
 
 // Many files written at once, each as AtomicFile writes one, but with one flush to the disk
 // for a group of files instead of one per file: each file is written complete beside its

@@ -13,7 +13,11 @@
 
 #include <functional>
 
+#include <csignal>
+
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -201,4 +205,57 @@ TEST(AtomicFile, FillingDiskKeepsTheOldFile) {
             }
         }
     }
+}
+
+// Another user plants a link to the victim's file at the target name in a shared sticky
+// folder and removes it again, over and over, while the file is written there again and
+// again: whatever the timing, no write goes through the link. Each one either replaces
+// the name or refuses the link it found.
+TEST(AtomicFile, ALinkPlantedDuringTheWriteIsNeverFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a second user needs root to become one, as CI has";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    const QString shared = dir.filePath("shared");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("shared"));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString victim = dir.filePath("victim.txt");
+    ASSERT_TRUE(put(victim, "precious"));
+    const QByteArray victimName = QFile::encodeName(victim);
+    const QByteArray targetName = QFile::encodeName(shared + "/label.png");
+
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // nobody, in a loop bounded in count; it also ends with the test.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        for (int i = 0; i < 5'000'000; ++i) {
+            ::symlink(victimName.constData(), targetName.constData());
+            ::unlink(targetName.constData());
+        }
+        ::_exit(0);
+    }
+    int written = 0;
+    int refused = 0;
+    for (int i = 0; i < 1000; ++i) {
+        ::unlink(targetName.constData()); // the name is free for the other user again
+        const platform::FileWriteResult result =
+            platform::writeFileAtomically(shared + "/label.png", "label " + QByteArray::number(i));
+        if (result.ok) {
+            ++written;
+        } else {
+            ++refused;
+            EXPECT_EQ(result.errorNumber, int(QFileDevice::PermissionsError))
+                << result.errorText.toStdString();
+        }
+    }
+    ::kill(other, SIGKILL);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    EXPECT_EQ(contents(victim), "precious");
+    EXPECT_EQ(written + refused, 1000);
+    EXPECT_GT(written, 0);
 }
