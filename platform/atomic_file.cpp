@@ -8,10 +8,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+#include <algorithm>
 
 #include <atomic>
 #include <set>
@@ -146,11 +150,50 @@ FileWriteResult resolve(const QString& path, Target& out) {
     return failure(tr("%1 is a link that never reaches a file.").arg(path), QFileDevice::OpenError);
 }
 
+// What marks the name of a temporary file: ".NAME~quillmark.PID.N".
+constexpr char kTemporaryMark[] = "~quillmark.";
+
 // A hidden name beside `name`, this process's, a new one each time.
 QByteArray temporaryName(const QByteArray& name) {
     static std::atomic<quint64> names{0};
     static const QByteArray pid = QByteArray::number(qint64(::getpid()));
-    return '.' + name + '.' + pid + ".w" + QByteArray::number(++names);
+    return '.' + name + kTemporaryMark + pid + '.' + QByteArray::number(++names);
+}
+
+// The process that named a temporary file, or 0 when `name` is no such name.
+qint64 temporaryOwner(const QByteArray& name) {
+    const qsizetype mark = name.lastIndexOf(kTemporaryMark);
+    if (!name.startsWith('.') || mark < 2)
+        return 0;
+    const QList<QByteArray> numbers =
+        name.mid(mark + qsizetype(sizeof kTemporaryMark) - 1).split('.');
+    bool pid = false;
+    bool count = false;
+    const qint64 owner = numbers.value(0).toLongLong(&pid);
+    numbers.value(1).toULongLong(&count);
+    return numbers.size() == 2 && pid && count && owner > 0 ? owner : 0;
+}
+
+// Removes from `folder` the temporary files that writers of this program left when they
+// were killed before they could (a batch of images ended with kill -9): only regular files
+// of this user, named as above by a process that no longer runs.
+void removeStaleTemporaries(const QByteArray& folder) {
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        const qint64 owner = temporaryOwner(name);
+        // A process still running (or one of another user's) keeps its files.
+        if (owner == 0 || owner == ::getpid() || ::kill(pid_t(owner), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st {};
+        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid())
+            ::unlinkat(fd, name.constData(), 0);
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -446,13 +489,17 @@ FileWriteResult AtomicBatch::add(const QString& path, const QByteArray& bytes) {
     const QByteArray target =
         encoded.startsWith('/') ? encoded : QFile::encodeName(QFileInfo(path).absoluteFilePath());
     const qsizetype slash = target.lastIndexOf('/');
+    // What an earlier batch killed on its way left in this folder goes first.
+    const QByteArray folder = folderOf(target);
+    if (std::find(m_swept.begin(), m_swept.end(), folder) == m_swept.end()) {
+        removeStaleTemporaries(folder);
+        m_swept.push_back(folder);
+    }
     // A new name beside the target: hidden, this process's, never one that exists.
-    static const QByteArray pid = QByteArray::number(qint64(::getpid()));
-    const QByteArray stem = target.left(slash + 1) + '.' + target.mid(slash + 1) + '.' + pid + '.';
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = stem + QByteArray::number(++m_names);
+        temporary = target.left(slash + 1) + temporaryName(target.mid(slash + 1));
         // New files get what the user's file creation mask leaves of read and write for all.
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)

@@ -63,6 +63,8 @@ FileWriteResult writeFileAtomically(const QString& path, const QByteArray& bytes
 // Many files written at once, each as AtomicFile writes one, but with one flush to the disk
 // for a group of files instead of one per file: each file is written complete beside its
 // target, and the targets are replaced only after the disk holds every file of the group.
+// The hidden files that a batch killed on its way left in a folder (those of this user, of
+// a process that no longer runs) are removed when a later batch writes there.
 // A file that fails leaves its target as it was; the files before it are kept.
 class AtomicBatch {
 public:
@@ -90,7 +92,7 @@ private:
     };
     int m_group;
     int m_committed = 0;
-    quint64 m_names = 0; // temporary files named so far
+    std::vector<QByteArray> m_swept; // folders cleared of what killed batches left
     std::vector<Pending> m_pending;
 };
 

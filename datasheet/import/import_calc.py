@@ -5,7 +5,8 @@
 Usage: import_calc.py PIPE-NAME PROFILE-FOLDER WORKBOOK
 
 Quillmark starts a private, headless LibreOffice with the profile folder given, listening on
-the named pipe, runs this script, and ends the office afterwards. The script installs itself
+the named pipe, runs this script, and ends the office afterwards; once the rows are out the
+script asks the office to quit, so that it removes its pipes and temporary files itself. The script installs itself
 as a Python macro of that profile and has the office run read_sheet() in its own process:
 every cell is then asked for in-process, where a call across the pipe would cost
 milliseconds. read_sheet() loads the workbook hidden and read-only, with macros off and
@@ -157,6 +158,12 @@ def main():
             with open(out_path, encoding="utf-8") as rows:
                 shutil.copyfileobj(rows, sys.stdout)
     sys.stdout.flush()
+    # The office quits by itself, and so removes its pipes and temporary files.
+    try:
+        context.ServiceManager.createInstanceWithContext(
+            "com.sun.star.frame.Desktop", context).terminate()
+    except Exception:
+        pass
     return status
 
 

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -45,11 +46,13 @@ QString findProgram(const QString& program) {
 // processes its launcher starts.
 class Office {
 public:
-    ~Office() { end(); }
+    ~Office() { end(false); }
 
-    bool start(const QString& program, const QStringList& arguments) {
+    bool start(const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& environment) {
         m_process.setProgram(program);
         m_process.setArguments(arguments);
+        m_process.setProcessEnvironment(environment);
         m_process.setStandardInputFile(QProcess::nullDevice());
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
@@ -60,8 +63,11 @@ public:
         return m_process.waitForStarted();
     }
 
-    // Terminates the whole group and waits for it; kills it when it lingers.
-    void end() {
+    // Terminates the whole group and waits for it; kills it when it lingers. An office that
+    // was asked to quit gets the time to do so, and to remove its pipes as it goes.
+    void end(bool askedToQuit) {
+        if (askedToQuit)
+            m_process.waitForFinished(kQuitGraceMs);
         if (m_process.state() == QProcess::NotRunning)
             return;
 #ifdef Q_OS_UNIX
@@ -118,10 +124,14 @@ SheetRead readThroughOffice(const QString& path, const OfficeOptions& options) {
         return outcome(SheetRead::Status::OfficeMissing);
 
     // A profile of its own keeps this office apart from one the user may have open (which
-    // would otherwise take the request over) and from the user's settings.
+    // would otherwise take the request over) and from the user's settings; a temporary
+    // folder of its own takes what the office and the script put there, and goes with it.
     QTemporaryDir profile;
-    if (!profile.isValid())
+    QTemporaryDir temporary;
+    if (!profile.isValid() || !temporary.isValid())
         return outcome(SheetRead::Status::Unreadable);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
     const QString pipe = QStringLiteral("quillmark-import-%1-%2")
                              .arg(QCoreApplication::applicationPid())
                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
@@ -134,11 +144,13 @@ SheetRead readThroughOffice(const QString& path, const OfficeOptions& options) {
              QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck"),
              QStringLiteral("-env:UserInstallation=") +
                  QUrl::fromLocalFile(profile.path()).toString(),
-             QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe)}))
+             QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe)},
+            environment))
         return outcome(SheetRead::Status::OfficeMissing);
 
     QProcess reader;
     reader.setProgram(python);
+    reader.setProcessEnvironment(environment);
     // The workbook path is one argument of its own: no shell ever sees it.
     reader.setArguments({script, pipe, profile.path(), QFileInfo(path).absoluteFilePath()});
     reader.setStandardInputFile(QProcess::nullDevice());
@@ -220,7 +232,9 @@ SheetRead readThroughOffice(const QString& path, const OfficeOptions& options) {
         else if (reader.exitCode() == kScriptInvalid || reader.exitCode() != 0 || badOutput)
             read.status = SheetRead::Status::Unreadable;
     }
-    soffice.end();
+    // A script that ended by itself asked the office to quit.
+    soffice.end(reader.exitStatus() == QProcess::NormalExit &&
+                (reader.exitCode() == 0 || reader.exitCode() == kScriptInvalid));
     if (read.status != SheetRead::Status::Ok)
         read.table = CellTable();
     return read;

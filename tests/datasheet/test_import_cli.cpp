@@ -7,6 +7,7 @@
 #include "datasheet/sheet_file.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -16,6 +17,8 @@
 
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace datasheet::import;
 
@@ -139,15 +142,38 @@ TEST_F(ImportCommand, WithoutCodeHeaderAnEmptySheetIsWritten) {
     EXPECT_EQ(contents(file("empty.tab")), datasheet::sheetFileBytes({}));
 }
 
+// The Calc route gives the same file; the office it started leaves nothing behind: no
+// temporary folder (the TMPDIR of the command stays empty) and no pipe in /tmp.
 TEST_F(ImportCommand, ThroughLibreOffice) {
     if (testing_support::officeProgram().isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps.sh installs it)";
-    const Outcome o =
-        cli({"import", file("products.xlsx"), "-o", file("calc.tab"), "--via", "libreoffice"});
-    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
-    EXPECT_EQ(o.out, " 2 rows successfully imported\n");
+    QTemporaryDir temporary;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(temporary.isValid() && runtime.isValid());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.path());
+    env.insert(QStringLiteral("TMPDIR"), temporary.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QUILLMARK_CLI),
+            {"import", file("products.xlsx"), "-o", file("calc.tab"), "--via", "libreoffice"});
+    const qint64 pid = p.processId();
+    ASSERT_TRUE(p.waitForFinished(180000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.readAllStandardOutput(), " 2 rows successfully imported\n");
     // Plain numbers and texts display as they read, so both routes give the same file.
     EXPECT_EQ(contents(file("calc.tab")), sheetAfterImport(file("products.xlsx"), Route::Excel));
+
+    EXPECT_EQ(QDir(temporary.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                  .join(' ')
+                  .toStdString(),
+              "");
+    const QString pipes =
+        QStringLiteral("OSL_PIPE_%1_quillmark-import-%2-*").arg(::geteuid()).arg(pid);
+    EXPECT_EQ(
+        QDir(QStringLiteral("/tmp")).entryList({pipes}, QDir::System | QDir::AllEntries).size(), 0);
 }
 
 namespace {

@@ -259,3 +259,40 @@ TEST(AtomicFile, ALinkPlantedDuringTheWriteIsNeverFollowed) {
     EXPECT_EQ(written + refused, 1000);
     EXPECT_GT(written, 0);
 }
+
+// What a batch killed on its way leaves beside its targets (hidden temporary files) is
+// removed by the next batch that writes into the folder: only this user's files, named by
+// a process that no longer runs. Other hidden files stay.
+TEST(AtomicBatch, RemovesWhatAKilledBatchLeft) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const QByteArray dead = QByteArray::number(qint64(gone));
+    const QByteArray running = QByteArray::number(qint64(::getppid()));
+    const struct {
+        QByteArray name;
+        bool stays;
+    } files[] = {
+        {".4006381333931.png~quillmark." + dead + ".17", false},
+        {".b.png~quillmark." + dead + ".1", false},
+        {".c.png~quillmark." + running + ".2", true}, // its writer still runs
+        {".notes.2024.1", true},                      // not ours
+        {".d.png~quillmark.x.1", true},
+        {".e.png~quillmark." + dead, true},
+        {"f.png~quillmark." + dead + ".3", true}, // not hidden
+    };
+    for (const auto& f : files)
+        ASSERT_TRUE(put(dir.filePath(QString::fromLatin1(f.name)), "part"));
+
+    platform::AtomicBatch batch;
+    ASSERT_TRUE(batch.add(dir.filePath("new.png"), "image").ok);
+    ASSERT_TRUE(batch.commit().ok);
+    for (const auto& f : files)
+        EXPECT_EQ(QFile::exists(dir.filePath(QString::fromLatin1(f.name))), f.stays)
+            << f.name.toStdString();
+    EXPECT_EQ(contents(dir.filePath("new.png")), "image");
+}
