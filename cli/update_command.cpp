@@ -85,7 +85,9 @@ Command updateCommand() {
             "  update download DIR\n"
             "      Downloads this platform's release from the update site into DIR (made when\n"
             "      missing), checks its signature, and prints the file's path. A release whose\n"
-            "      signature does not verify is not saved.\n"
+            "      signature does not verify is not saved. The release is written to the disk\n"
+            "      as it arrives (at most 512 MB); a transfer that stalls for a minute, or that\n"
+            "      after its first minute averages less than 8 kB a second, is given up.\n"
             "      The site is the maker's unless the settings name a mirror (UPDATE_URL, an\n"
             "      https: address; UPDATE_KEY, the mirror's public key in base64; UPDATE_CA, a\n"
             "      PEM file of certificate authorities trusted besides the system's).\n",

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QStandardPaths>
 
@@ -55,7 +56,7 @@ void Download::start() {
     }
     // The signature first: without one the release is not worth fetching.
     auto* fetch =
-        new Fetch(m_manager, m_site, m_site.signatureUrl(), 1024, 0, kDownloadStallMs, this);
+        new Fetch(m_manager, m_site, m_site.signatureUrl(), 1024, 0, m_limits.stallMs, this);
     connect(fetch, &Fetch::finished, this, [this, fetch](const FetchResult& r) {
         fetch->deleteLater();
         if (!r.ok)
@@ -68,8 +69,22 @@ void Download::start() {
 }
 
 void Download::fetchPackage(const QByteArray& signature) {
-    auto* fetch = new Fetch(m_manager, m_site, m_site.packageUrl(), kMaxPackageBytes, 0,
-                            kDownloadStallMs, this);
+    // A folder made for this download goes again when it fails.
+    m_madeFolder = !QFileInfo::exists(m_folder);
+    if (!QDir().mkpath(m_folder)) {
+        end({false, {}, QStringLiteral("Cannot create the folder %1").arg(m_folder)});
+        return;
+    }
+    // Hidden, and removed with this object whatever happens.
+    m_received = std::make_unique<QTemporaryFile>(m_folder + QStringLiteral("/.download-XXXXXX"));
+    if (!m_received->open()) {
+        end({false, {}, m_received->errorString()});
+        return;
+    }
+    auto* fetch = new Fetch(m_manager, m_site, m_site.packageUrl(), m_limits.maxPackageBytes, 0,
+                            m_limits.stallMs, this);
+    fetch->streamInto(m_received.get());
+    fetch->setMinimumRate(m_limits.minBytesPerSecond, m_limits.rateGraceMs);
     connect(fetch, &Fetch::progress, this, [this](qint64 received, qint64 total) {
         if (total <= 0)
             return;
@@ -85,16 +100,25 @@ void Download::fetchPackage(const QByteArray& signature) {
             end({false, {}, r.error});
             return;
         }
-        if (!signatureValid(r.data, signature, m_site.publicKey)) {
+        QTemporaryFile* received = m_received.get();
+        if (!received->flush()) {
+            end({false, {}, received->errorString()});
+            return;
+        }
+        // Checked where it lies: the pages are read from the file, not copied into memory.
+        const qint64 size = received->size();
+        uchar* mapped = size > 0 ? received->map(0, size) : nullptr;
+        if (size > 0 && !mapped) {
+            end({false, {}, received->errorString()});
+            return;
+        }
+        const QByteArray data =
+            QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size));
+        if (!signatureValid(data, signature, m_site.publicKey)) {
             end({false, {}, QStringLiteral("The signature does not match the file")});
             return;
         }
-        if (!QDir().mkpath(m_folder)) {
-            end({false, {}, QStringLiteral("Cannot create the folder %1").arg(m_folder)});
-            return;
-        }
-        const platform::FileWriteResult written =
-            platform::writeFileAtomically(targetPath(), r.data);
+        const platform::FileWriteResult written = platform::writeFileAtomically(targetPath(), data);
         if (!written) {
             end({false, {}, written.errorText});
             return;
@@ -110,6 +134,9 @@ void Download::fetchPackage(const QByteArray& signature) {
 // Nothing is written before the signature has been checked, so a failed download leaves
 // the folder as it was; only the file a successful download names is ever started.
 void Download::end(const DownloadResult& result) {
+    m_received.reset();
+    if (!result.ok && m_madeFolder)
+        QDir().rmdir(m_folder);
     emit finished(result);
 }
 

@@ -1,5 +1,6 @@
 #include "update/network.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkInformation>
 #include <QNetworkReply>
@@ -7,7 +8,16 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace update {
+
+namespace {
+
+// What the reply may hold before it is taken.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
+
+} // namespace
 
 bool systemNetworkAvailable() {
     if (!QNetworkInformation::instance())
@@ -45,6 +55,8 @@ Fetch::Fetch(QNetworkAccessManager& manager, const Site& site, const QUrl& url, 
         request.setTransferTimeout(stallLimitMs);
     m_reply = manager.get(request);
     m_reply->setParent(this);
+    // What has not been taken yet stays small: the rest waits on the network.
+    m_reply->setReadBufferSize(kReadBufferBytes);
     connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         if (received > m_maxBytes || total > m_maxBytes) {
             fail(QStringLiteral("The reply is larger than expected"));
@@ -55,9 +67,8 @@ Fetch::Fetch(QNetworkAccessManager& manager, const Site& site, const QUrl& url, 
     connect(m_reply, &QNetworkReply::readyRead, this, [this] {
         if (!m_reply || m_finished)
             return;
-        m_data += m_reply->readAll();
-        if (m_data.size() > m_maxBytes)
-            fail(QStringLiteral("The reply is larger than expected"));
+        if (const QString error = take(); !error.isEmpty())
+            fail(error);
     });
     connect(m_reply, &QNetworkReply::finished, this, &Fetch::done);
     if (timeLimitMs > 0) {
@@ -67,6 +78,32 @@ Fetch::Fetch(QNetworkAccessManager& manager, const Site& site, const QUrl& url, 
                 [this] { fail(QStringLiteral("The server did not answer in time")); });
         timer->start(timeLimitMs);
     }
+}
+
+QString Fetch::take() {
+    const QByteArray bytes = m_reply->readAll();
+    m_received += bytes.size();
+    if (m_received > m_maxBytes)
+        return QStringLiteral("The reply is larger than expected");
+    if (!m_sink)
+        m_data += bytes;
+    else if (!bytes.isEmpty() && m_sink->write(bytes) != bytes.size())
+        return m_sink->errorString();
+    return {};
+}
+
+void Fetch::setMinimumRate(qint64 bytesPerSecond, int graceMs) {
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::destroyed, [clock] { delete clock; });
+    connect(timer, &QTimer::timeout, this, [this, clock, bytesPerSecond, graceMs] {
+        const qint64 elapsed = clock->elapsed();
+        if (elapsed >= graceMs && m_received * 1000 < bytesPerSecond * elapsed)
+            fail(QStringLiteral("The server sends too slowly (less than %1 bytes a second)")
+                     .arg(bytesPerSecond));
+    });
+    timer->start(std::max(10, std::min(1000, graceMs / 4)));
 }
 
 Fetch::~Fetch() {
@@ -92,11 +129,8 @@ void Fetch::done() {
     FetchResult result;
     if (m_error.isEmpty() && m_reply->error() != QNetworkReply::NoError)
         m_error = m_reply->errorString();
-    if (m_error.isEmpty()) {
-        m_data += m_reply->readAll();
-        if (m_data.size() > m_maxBytes)
-            m_error = QStringLiteral("The reply is larger than expected");
-    }
+    if (m_error.isEmpty())
+        m_error = take();
     result.ok = m_error.isEmpty();
     result.error = m_error;
     if (result.ok)

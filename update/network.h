@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QIODevice;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
@@ -45,6 +46,15 @@ public:
           int timeLimitMs, int stallLimitMs, QObject* parent = nullptr);
     ~Fetch() override;
 
+    // The reply goes into `sink` as it arrives instead of into the result's data (which
+    // then stays empty); a write the sink does not take whole fails the transfer with the
+    // sink's reason. Set before control returns to the event loop.
+    void streamInto(QIODevice* sink) { m_sink = sink; }
+    // Once `graceMs` have passed, a transfer whose average since its start is below
+    // `bytesPerSecond` fails: a server that trickles (a byte a second, say) cannot hold it
+    // forever, and a big release on a slow line still gets the time it needs.
+    void setMinimumRate(qint64 bytesPerSecond, int graceMs);
+
 signals:
     void progress(qint64 received, qint64 total);
     void finished(const update::FetchResult& result);
@@ -52,9 +62,13 @@ signals:
 private:
     void fail(const QString& error);
     void done();
+    // Takes what the reply holds; why the transfer fails on it, or "".
+    QString take();
 
     QPointer<QNetworkReply> m_reply;
     qint64 m_maxBytes;
+    QIODevice* m_sink = nullptr;
+    qint64 m_received = 0;
     QByteArray m_data;
     QString m_error;
     bool m_finished = false;

@@ -190,8 +190,9 @@ protected:
         QList<int> progress;
     };
 
-    Outcome download() {
+    Outcome download(const update::DownloadLimits& limits = {}) {
         update::Download d(site(), folder());
+        d.setLimits(limits);
         Outcome out;
         bool done = false;
         QObject::connect(&d, &update::Download::progress, [&](int p) { out.progress.append(p); });
@@ -294,6 +295,45 @@ TEST_F(DownloadTest, AReleaseThatDoesNotVerifyLeavesNoFile) {
     EXPECT_FALSE(download().result.ok);
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "earlier");
+}
+
+// The release is streamed to the disk under limits: a server that trickles it (never
+// silent long enough to stall) is given up once the download runs below its minimum rate,
+// and one that sends more than the largest release is stopped; either says why and leaves
+// nothing, not even the folder it made. The same release within the limits is saved.
+TEST_F(DownloadTest, SlowOrOversizedReleasesAreGivenUp) {
+    const QByteArray data = release(100000);
+    const struct {
+        const char* what;
+        Route route;
+        update::DownloadLimits limits;
+        const char* error; // "" when saved
+    } rows[] = {
+        {"trickle",
+         Route{200, {}, 1, 20},
+         {update::kMaxPackageBytes, 60000, 10000, 300},
+         "The server sends too slowly (less than 10000 bytes a second)"},
+        {"oversized",
+         Route{200, {}, 10000, 10},
+         {50000, 60000, 10000, 300},
+         "The reply is larger than expected"},
+        {"within", Route{200, {}, 10000, 10}, {100000, 60000, 10000, 300}, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        QDir(folder()).removeRecursively();
+        publishRelease(data, r.route);
+        const Outcome out = download(r.limits);
+        EXPECT_EQ(out.result.error.toStdString(), r.error);
+        EXPECT_EQ(out.result.ok, *r.error == 0);
+        if (out.result.ok) {
+            QFile saved(target());
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+            EXPECT_EQ(saved.readAll(), data);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(folder()));
+        }
+    }
 }
 
 TEST_F(DownloadTest, ChecksAndDownloadsStoppedHalfWayLeaveNothing) {
