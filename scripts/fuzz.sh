@@ -35,14 +35,18 @@ mkdir -p build-fuzz/crashes build-fuzz/logs
 run_target() {
     local t=$1 log=build-fuzz/logs/$1.log status=0
     mkdir -p "build-fuzz/corpus/$t"
-    local dict=()
+    local dict=() options=()
     if [ -f "fuzz/$t.dict" ]; then
         dict=(-dict="fuzz/$t.dict")
+    fi
+    # A target's own options (fuzz/TARGET.options, one a line) come last and win.
+    if [ -f "fuzz/$t.options" ]; then
+        mapfile -t options < "fuzz/$t.options"
     fi
     # New inputs go to build-fuzz/corpus; the repository's seeds are only read.
     "build-fuzz/bin/$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
         -print_final_stats=1 -artifact_prefix="build-fuzz/crashes/$t-" "${dict[@]}" \
-        "build-fuzz/corpus/$t" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+        "${options[@]}" "build-fuzz/corpus/$t" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
     echo "== $t: $seconds s"
     grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)' "$log"
     return $status

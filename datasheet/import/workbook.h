@@ -38,6 +38,11 @@ SheetRead readZipWorkbook(const QString& path, const KeepGoing& keepGoing = {});
 // A BIFF (.xls) file, through FreeXL.
 SheetRead readXlsWorkbook(const QString& path);
 
+// The program's side of readXlsWorkbook: what its child process hands back (cell by cell, a
+// kind, the row and column, the value), read into a table. It must hold against any bytes,
+// since a child that FreeXL has damaged may send anything.
+SheetRead decodeXlsCells(const QByteArray& bytes);
+
 struct OfficeOptions {
     // The office program, found on PATH unless it is a path.
     QString program = QStringLiteral("soffice");

@@ -135,8 +135,10 @@ void readCells(const char* path, const Deliver& deliver) {
     deliver(out.data(), out.size());
 }
 
+} // namespace
+
 // Reads what the child handed back; anything out of shape makes the workbook unreadable.
-SheetRead decode(const QByteArray& bytes) {
+SheetRead decodeXlsCells(const QByteArray& bytes) {
     SheetRead read;
     const char* p = bytes.constData();
     const char* const end = p + bytes.size();
@@ -193,8 +195,6 @@ SheetRead decode(const QByteArray& bytes) {
     return read;
 }
 
-} // namespace
-
 SheetRead readXlsWorkbook(const QString& path) {
     // FreeXL reads past its buffers on some damaged files: it runs in a process of its own,
     // and a child that crashes makes the file unreadable, not the program end.
@@ -204,7 +204,7 @@ SheetRead readXlsWorkbook(const QString& path) {
                     kSilenceMs, kMaxBytes);
     if (!bytes)
         return {};
-    return decode(*bytes);
+    return decodeXlsCells(*bytes);
 }
 
 } // namespace datasheet::import
