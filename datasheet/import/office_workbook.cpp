@@ -6,8 +6,10 @@
 #include "platform/app_folder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,7 +23,11 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sched.h>
 #endif
 
 namespace datasheet::import {
@@ -42,6 +48,40 @@ QString findProgram(const QString& program) {
     return QStandardPaths::findExecutable(program);
 }
 
+#ifdef Q_OS_LINUX
+// "ID ID 1": an id that stays itself in a user namespace.
+QByteArray mapOfOwnId(unsigned id) {
+    const QByteArray n = QByteArray::number(id);
+    return n + ' ' + n + " 1";
+}
+
+// Writes `size` bytes of `text` to the file at `path`, with nothing but the calls a child
+// may make between fork and exec (no allocation).
+bool writeAll(const char* path, const char* text, size_t size) {
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text, size) == ssize_t(size);
+    ::close(fd);
+    return written;
+}
+
+// Run in the office's process before it starts: a network of its own, with nothing in it
+// but a loopback that is down, so that no address a document names can be reached (the
+// office fetches a linked picture whatever its settings say). Without the right to do so
+// (root has it), a user namespace gives it, the user staying who they are inside it; where
+// the system allows neither, the office runs as it would.
+void leaveTheNetwork(const QByteArray& uidMap, const QByteArray& gidMap) {
+    if (::unshare(CLONE_NEWNET) == 0)
+        return;
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
+        return;
+    writeAll("/proc/self/setgroups", "deny", 4);
+    writeAll("/proc/self/uid_map", uidMap.constData(), size_t(uidMap.size()));
+    writeAll("/proc/self/gid_map", gidMap.constData(), size_t(gidMap.size()));
+}
+#endif
+
 // The office runs in a process group of its own, so that it can be ended together with the
 // processes its launcher starts.
 class Office {
@@ -56,7 +96,14 @@ public:
         m_process.setStandardInputFile(QProcess::nullDevice());
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
-#ifdef Q_OS_UNIX
+#if defined(Q_OS_LINUX)
+        const QByteArray uidMap = mapOfOwnId(::getuid());
+        const QByteArray gidMap = mapOfOwnId(::getgid());
+        m_process.setChildProcessModifier([uidMap, gidMap] {
+            ::setsid();
+            leaveTheNetwork(uidMap, gidMap);
+        });
+#elif defined(Q_OS_UNIX)
         m_process.setChildProcessModifier([] { ::setsid(); });
 #endif
         m_process.start();
@@ -94,6 +141,31 @@ private:
     QProcess m_process;
 };
 
+// The office's settings for reading a workbook that may be hostile, written into the new
+// profile before the office starts: it fetches nothing a document names (linked pictures
+// and other linked content, external references, which would reach any address the file
+// chooses), recalculates nothing on load (so a WEBSERVICE formula keeps its stored result),
+// and runs no macro but from trusted places (the document's own never run: the script
+// loads with macros off).
+const char kOfficeSettings[] =
+    R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="BlockUntrustedRefererLinks" oor:op="fuse"><value>true</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="MacroSecurityLevel" oor:op="fuse"><value>3</value></prop></item>
+<item oor:path="/org.openoffice.Office.Calc/Content/Update"><prop oor:name="Link" oor:op="fuse"><value>1</value></prop></item>
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>1</value></prop></item>
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="ODFRecalcMode" oor:op="fuse"><value>1</value></prop></item>
+</oor:items>
+)";
+
+bool writeOfficeSettings(const QString& profile) {
+    if (!QDir().mkpath(profile + QStringLiteral("/user")))
+        return false;
+    QFile file(profile + QStringLiteral("/user/registrymodifications.xcu"));
+    const QByteArray bytes(kOfficeSettings);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
 SheetRead outcome(SheetRead::Status status) {
     SheetRead read;
     read.status = status;
@@ -128,7 +200,7 @@ SheetRead readThroughOffice(const QString& path, const OfficeOptions& options) {
     // folder of its own takes what the office and the script put there, and goes with it.
     QTemporaryDir profile;
     QTemporaryDir temporary;
-    if (!profile.isValid() || !temporary.isValid())
+    if (!profile.isValid() || !temporary.isValid() || !writeOfficeSettings(profile.path()))
         return outcome(SheetRead::Status::Unreadable);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), temporary.path());

@@ -17,10 +17,22 @@
 
 #include <gtest/gtest.h>
 
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include <QMutex>
+
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <memory>
+#include <string>
+#include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace datasheet;
@@ -268,6 +280,208 @@ TEST_F(Workbooks, CalcImportTakesTheDisplayedTextOfEachFormat) {
         EXPECT_EQ(processesMarked(marker), 0);
     }
     qunsetenv("QUILLMARK_TEST_OFFICE");
+}
+
+namespace {
+
+// A plain HTTP listener on 127.0.0.1 that answers every request with 404 and notes its
+// first line (or that a connection came): what a document made the office ask for. It
+// stops when it goes.
+class LoopbackListener {
+public:
+    LoopbackListener() {
+        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(m_socket, 16) != 0 ||
+            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~LoopbackListener() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    quint16 port() const { return m_port; }
+    QStringList requests() {
+        QMutexLocker lock(&m_mutex);
+        return m_requests;
+    }
+
+private:
+    void run() {
+        while (!m_stop) {
+            pollfd listening{m_socket, POLLIN, 0};
+            if (::poll(&listening, 1, 50) <= 0)
+                continue;
+            const int c = ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c < 0)
+                continue;
+            // The request's head, for a second at most.
+            std::string head;
+            char buffer[1024];
+            for (int wait = 0; wait < 20 && head.find("\r\n") == std::string::npos; ++wait) {
+                pollfd reading{c, POLLIN, 0};
+                if (::poll(&reading, 1, 50) <= 0)
+                    continue;
+                const ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                head.append(buffer, size_t(n));
+            }
+            {
+                QMutexLocker lock(&m_mutex);
+                m_requests << (head.empty()
+                                   ? QStringLiteral("(a connection)")
+                                   : QString::fromStdString(head.substr(0, head.find("\r\n"))));
+            }
+            const char reply[] =
+                "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            ::send(c, reply, sizeof reply - 1, MSG_NOSIGNAL);
+            ::close(c);
+        }
+    }
+
+    int m_socket = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    QMutex m_mutex;
+    QStringList m_requests;
+};
+
+// An ODS package as the office writes one: the mimetype first and stored, a manifest.
+bool writeOds(const QString& path, const QList<std::pair<QString, QByteArray>>& parts) {
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    QList<std::pair<QString, QByteArray>> all = {
+        {"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}};
+    QByteArray manifest =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<manifest:manifest "
+        "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+        "manifest:version=\"1.3\"><manifest:file-entry manifest:full-path=\"/\" "
+        "manifest:version=\"1.3\" "
+        "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>";
+    for (const auto& [name, bytes] : parts) {
+        all.append({name, bytes});
+        manifest += "<manifest:file-entry manifest:full-path=\"" + name.toUtf8() +
+                    "\" manifest:media-type=\"text/xml\"/>";
+    }
+    all.append({"META-INF/manifest.xml", manifest + "</manifest:manifest>"});
+    for (const auto& [name, bytes] : all) {
+        QuaZipFile part(&zip);
+        const bool stored = name == QLatin1String("mimetype");
+        if (!part.open(QIODevice::WriteOnly, QuaZipNewInfo(name), nullptr, 0,
+                       stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION) ||
+            part.write(bytes) != bytes.size())
+            return false;
+        part.close();
+    }
+    zip.close();
+    return zip.getZipError() == 0;
+}
+
+// A workbook that asks for `address` in every way a document can: a linked picture, a
+// WEBSERVICE formula, an external reference and a sheet linked from it, and a Basic macro
+// bound to its loading. Its first sheet holds two rows whose titles are stored results.
+QList<std::pair<QString, QByteArray>> askingOds(const QByteArray& address) {
+    const auto cell = [](const QByteArray& text) {
+        return "<table:table-cell office:value-type=\"string\"><text:p>" + text +
+               "</text:p></table:table-cell>";
+    };
+    const QByteArray content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+        "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\" "
+        "xmlns:script=\"urn:oasis:names:tc:opendocument:xmlns:script:1.0\" "
+        "xmlns:ooo=\"http://openoffice.org/2004/office\" "
+        "xmlns:dom=\"http://www.w3.org/2001/xml-events\" office:version=\"1.3\">"
+        "<office:scripts><office:event-listeners><script:event-listener "
+        "script:language=\"ooo:script\" script:event-name=\"dom:load\" xlink:type=\"simple\" "
+        "xlink:href=\"vnd.sun.star.script:Standard.Module1.Main?language=Basic&amp;"
+        "location=document\"/></office:event-listeners></office:scripts>"
+        "<office:body><office:spreadsheet><table:table table:name=\"Sheet1\">"
+        "<table:shapes><draw:frame draw:z-index=\"0\" svg:width=\"2cm\" svg:height=\"2cm\" "
+        "svg:x=\"1cm\" svg:y=\"1cm\"><draw:image xlink:href=\"" +
+        address +
+        "/picture.png\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/>"
+        "</draw:frame></table:shapes>"
+        "<table:table-row>" +
+        cell("Type") + cell("Code") + cell("Titre") + "</table:table-row><table:table-row>" +
+        cell("EAN13") + cell("590123412345") +
+        "<table:table-cell table:formula=\"of:=WEBSERVICE(&quot;" + address +
+        "/webservice&quot;)\" office:value-type=\"string\" office:string-value=\"stored\">"
+        "<text:p>stored</text:p></table:table-cell></table:table-row><table:table-row>" +
+        cell("EAN13") + cell("4006381333931") + "<table:table-cell table:formula=\"of:=['" +
+        address +
+        "/external.ods'#$Sheet1.A1]\" office:value-type=\"string\" office:string-value=\"cached\">"
+        "<text:p>cached</text:p></table:table-cell></table:table-row></table:table>"
+        "<table:table table:name=\"'" +
+        address +
+        "/external.ods'#Sheet1\" table:print=\"false\"><table:table-source "
+        "table:mode=\"copy-results-only\" xlink:type=\"simple\" xlink:href=\"" +
+        address +
+        "/external.ods\" table:filter-name=\"calc8\" table:table-name=\"Sheet1\"/>"
+        "<table:table-row>" +
+        cell("cached") +
+        "</table:table-row></table:table></office:spreadsheet></office:body>"
+        "</office:document-content>";
+    const QByteArray module =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE script:module PUBLIC "
+        "\"-//OpenOffice.org//DTD OfficeDocument 1.0//EN\" \"module.dtd\">\n<script:module "
+        "xmlns:script=\"http://openoffice.org/2000/script\" script:name=\"Module1\" "
+        "script:language=\"StarBasic\">Sub Main\n"
+        "  createUnoService(&quot;com.sun.star.ucb.SimpleFileAccess&quot;).exists(&quot;" +
+        address + "/macro&quot;)\nEnd Sub\n</script:module>";
+    return {
+        {"content.xml", content},
+        {"Basic/script-lc.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE library:libraries PUBLIC "
+         "\"-//OpenOffice.org//DTD OfficeDocument 1.0//EN\" \"libraries.dtd\">\n"
+         "<library:libraries xmlns:library=\"http://openoffice.org/2000/library\" "
+         "xmlns:xlink=\"http://www.w3.org/1999/xlink\"><library:library "
+         "library:name=\"Standard\" library:link=\"false\"/></library:libraries>"},
+        {"Basic/Standard/script-lb.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE library:library PUBLIC "
+         "\"-//OpenOffice.org//DTD OfficeDocument 1.0//EN\" \"library.dtd\">\n"
+         "<library:library xmlns:library=\"http://openoffice.org/2000/library\" "
+         "library:name=\"Standard\" library:readonly=\"false\" "
+         "library:passwordprotected=\"false\"><library:element library:name=\"Module1\"/>"
+         "</library:library>"},
+        {"Basic/Standard/Module1.xml", module},
+    };
+}
+
+} // namespace
+
+// A workbook through the Calc route asks nothing of the network: no linked picture, no
+// external reference or linked sheet, no WEBSERVICE (its stored result is what is read),
+// no macro run on loading. A listener on a loopback port sees no request.
+TEST_F(Workbooks, CalcImportFetchesNothingTheDocumentNames) {
+    LoopbackListener listener;
+    ASSERT_NE(listener.port(), 0);
+    const QString path = file("asking.ods");
+    ASSERT_TRUE(
+        writeOds(path, askingOds("http://127.0.0.1:" + QByteArray::number(listener.port()))));
+    const ImportResult result = importWorkbook(path, Route::Calc, officeOptions());
+    ASSERT_EQ(result.outcome, ImportResult::Outcome::Imported) << result.message.toStdString();
+    EXPECT_EQ(result.rows, (QList<Row>{row("EAN 13", "590123412345", "stored"),
+                                       row("EAN 13", "4006381333931", "cached")}));
+    QThread::msleep(300); // a request on its way still arrives
+    EXPECT_EQ(listener.requests().join(" | ").toStdString(), "");
 }
 
 TEST_F(Workbooks, CalcImportRefusesWhatLibreOfficeCannotLoad) {
