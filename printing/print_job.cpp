@@ -9,9 +9,23 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
+#include <algorithm>
+
 namespace printing {
 
 void setPaperSize(QPagedPaintDevice& device, const PrintJobSettings& s) {
+    if (s.paperMm) {
+        // Label stock: its paper exactly (US Letter is 612 x 792 points), in portrait with
+        // the landscape flag for a sheet laid wide.
+        const QSizeF mm = *s.paperMm;
+        const QPageSize size(
+            QSizeF(std::min(mm.width(), mm.height()), std::max(mm.width(), mm.height())),
+            QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        device.setPageSize(size);
+        device.setPageOrientation(mm.width() > mm.height() ? QPageLayout::Landscape
+                                                           : QPageLayout::Portrait);
+        return;
+    }
     const QSize hundredths = paperSizeHundredths(s);
     const QPageSize size(QSizeF(hundredths) / 100.0, QPageSize::Inch, QString(),
                          QPageSize::ExactMatch);
