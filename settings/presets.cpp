@@ -4,6 +4,8 @@
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
 
+#include <QJsonDocument>
+
 #include <algorithm>
 #include <cmath>
 
@@ -180,7 +182,8 @@ void keepCustomStock(SettingsStore& store, const std::vector<printing::LabelStoc
         json += printing::stockJson(s);
     }
     json += ']';
-    write(store, entries::kCustomStock, QString::fromUtf8(json).simplified());
+    write(store, entries::kCustomStock,
+          QString::fromUtf8(QJsonDocument::fromJson(json).toJson(QJsonDocument::Compact)));
     store.sync();
 }
 

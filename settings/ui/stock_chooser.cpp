@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,7 +196,9 @@ QString stockRef(const LabelStock& stock, const printing::StockCatalogue& catalo
     const LabelStock* listed = catalogue.find(stock.id);
     if (listed && *listed == stock)
         return stock.id;
-    return QString::fromUtf8(printing::stockJson(stock)).simplified();
+    // One line in the settings file.
+    return QString::fromUtf8(
+        QJsonDocument::fromJson(printing::stockJson(stock)).toJson(QJsonDocument::Compact));
 }
 
 StockChooser::StockChooser(const printing::StockCatalogue& catalogue,

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -112,6 +113,13 @@ protected:
     // inside the label, centred on it within 0.5 mm, and decoding to `expected`.
     void expectLabelsOnStock(const QStringList& printArgs, const Product& p,
                              const std::string& expected, const std::string& what) {
+        expectLabelsOnStock(
+            printArgs, p, [&](int) { return expected; }, what);
+    }
+    // The same for labels that each show their own code: `expected(i)` for label i.
+    void expectLabelsOnStock(const QStringList& printArgs, const Product& p,
+                             const std::function<std::string(int)>& expected,
+                             const std::string& what) {
         const QString pdf = home.filePath("sheet.pdf");
         QFile::remove(pdf);
         const CliOutcome o = run(QStringList{"print"} + printArgs + QStringList{"--pdf", pdf});
@@ -135,7 +143,7 @@ protected:
                 const QRect crop(int(label.left() * kPxPerMm), int(label.top() * kPxPerMm),
                                  int(label.width() * kPxPerMm), int(label.height() * kPxPerMm));
                 const auto d = testing_support::decode(page.copy(crop));
-                EXPECT_TRUE(d.ok && d.text == expected)
+                EXPECT_TRUE(d.ok && d.text == expected(i))
                     << what << " label " << i << " reads " << d.text;
             }
         }
@@ -194,6 +202,21 @@ TEST_F(CliStock, StockByIdAndByFile) {
     f.close();
     expectLabelsOnStock({"--stock-file", file, "--type", "code128", "--count", "6", "BOX 17"},
                         productOf(o), "BOX 17", "--stock-file");
+}
+
+// A data sheet prints on stock as the single sheet does: every row's label on a label.
+TEST_F(CliStock, DataSheetOnStock) {
+    const QString tab = home.filePath("bins.tab");
+    ASSERT_EQ(run({"series", "--type", "CODE 128", "--from", "01", "--to", "24", "--prefix", "BIN-",
+                   "-o", tab})
+                  .exitCode,
+              0);
+    expectLabelsOnStock(
+        {"--sheet", tab, "--stock", "zweckform-3474"}, product("zweckform-3474"),
+        [](int i) {
+            return QStringLiteral("BIN-%1").arg(i + 1, 2, 10, QLatin1Char('0')).toStdString();
+        },
+        "data sheet");
 }
 
 // A symbol too wide for its label is drawn smaller and still scans; one that would need

@@ -376,7 +376,7 @@ TEST(LabelStockShipped, PresetProducts) {
          29.6},
         {"rayfilm-0234",
          "Rayfilm",
-         {"R0234"},
+         {"R0234", "0234"},
          "A4",
          210,
          297,
