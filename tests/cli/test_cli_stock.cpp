@@ -2,11 +2,16 @@
 // quillmark-cli, the page rasterised and each label's ink found on the product's label;
 // the fit rule for symbols too wide for their label; the stock commands.
 
+#include "support/cups_pdf.h"
 #include "support/processes.h"
 #include "symbology/render.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -15,6 +20,7 @@
 #include <QProcess>
 #include <QRectF>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cmath>
 #include <functional>
@@ -124,6 +130,13 @@ protected:
         QFile::remove(pdf);
         const CliOutcome o = run(QStringList{"print"} + printArgs + QStringList{"--pdf", pdf});
         ASSERT_EQ(o.exitCode, 0) << what << ": " << o.err.toStdString();
+        expectPageOnStock(pdf, p, expected, what);
+    }
+
+    // Checks the first page of `pdf` against every label of the product.
+    void expectPageOnStock(const QString& pdf, const Product& p,
+                           const std::function<std::string(int)>& expected,
+                           const std::string& what) {
         const auto pages = testing_support::pdfPageImages(pdf, home.path(), kDpi, 1, 1);
         ASSERT_EQ(pages.size(), 1u) << what;
         const QImage& page = pages.front();
@@ -217,6 +230,52 @@ TEST_F(CliStock, DataSheetOnStock) {
             return QStringLiteral("BIN-%1").arg(i + 1, 2, 10, QLatin1Char('0')).toStdString();
         },
         "data sheet");
+}
+
+// A printer that cannot print near the paper's edges puts the labels where a PDF file does:
+// its unprintable left and top margins are taken back out of every position.
+TEST_F(CliStock, PrinterMarginsAreTakenBackOut) {
+    const QString queue = qEnvironmentVariable("QUILLMARK_CUPS_MARGINS_QUEUE");
+    if (queue.isEmpty())
+        GTEST_SKIP() << "QUILLMARK_CUPS_MARGINS_QUEUE is not set (test.sh starts CUPS and sets it)";
+    {
+        QFile f(home.filePath("gxname.conf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[nor]\nIM=" + queue.toUtf8() + "\n");
+    }
+    const CliOutcome layout =
+        run({"layout", "--stock", "avery-l7160", "--type", "ean13", "590123412345"});
+    ASSERT_EQ(layout.exitCode, 0) << layout.err.toStdString();
+    const QJsonObject g = QJsonDocument::fromJson(layout.out).object();
+    EXPECT_NEAR(g["hard_left_margin"].toDouble(), 25, 0.5); // the queue's quarter inch
+    EXPECT_NEAR(g["hard_top_margin"].toDouble(), 50, 0.5);  // and half inch
+    EXPECT_NEAR(g["labels_mm"].toArray()[0].toArray()[0].toDouble(), 7.21, 0.01);
+
+    const QString title = QStringLiteral("MARGINS%1").arg(QCoreApplication::applicationPid());
+    const CliOutcome o = run({"print", "--stock", "avery-l7160", "--type", "ean13", "--count", "21",
+                              "--title", title, "--printer", queue, "590123412345"});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    // cups-pdf names the file after the job, which is named after the code.
+    const QDir out(testing_support::cupsPdfOutputFolder(queue));
+    QString pdf;
+    for (QDeadlineTimer deadline(60000); pdf.isEmpty() && !deadline.hasExpired();) {
+        const QFileInfoList found =
+            out.entryInfoList({"*590123412345*.pdf"}, QDir::Files, QDir::Time);
+        for (const QFileInfo& f : found) {
+            if (f.lastModified().secsTo(QDateTime::currentDateTime()) < 120) {
+                QThread::msleep(500);
+                pdf = f.filePath();
+                break;
+            }
+        }
+        if (pdf.isEmpty())
+            QThread::msleep(200);
+    }
+    ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing";
+    expectPageOnStock(
+        pdf, product("avery-l7160"), [](int) { return std::string("5901234123457"); },
+        "through a printer with margins");
+    QFile::remove(pdf);
 }
 
 // A symbol too wide for its label is drawn smaller and still scans; one that would need
