@@ -215,6 +215,11 @@ TEST_F(CliStock, StockByIdAndByFile) {
     f.close();
     expectLabelsOnStock({"--stock-file", file, "--type", "code128", "--count", "6", "BOX 17"},
                         productOf(o), "BOX 17", "--stock-file");
+
+    // A roll: each label a page of its own, the content centred on it.
+    expectLabelsOnStock({"--preset", "ROU", "--roll", "5x2.5", "--count", "2", "--type", "ean8",
+                         "--title", "Jam", "9638507"},
+                        Product{50, 25, 50, 25, 1, 1, 0, 0, 50, 25}, "96385074", "roll");
 }
 
 // A data sheet prints on stock as the single sheet does: every row's label on a label.
