@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace printing {
 
@@ -103,10 +104,20 @@ double captionPoints(const QString& caption, double points, const QPaintDevice* 
                      double width) {
     if (caption.isEmpty() || width <= 0)
         return points;
-    const double natural =
-        QFontMetricsF(puFont(QString::fromLatin1(kCaptionFamily), points, device),
-                      const_cast<QPaintDevice*>(device))
-            .horizontalAdvance(caption);
+    // Every label of a data sheet measures its caption: the metrics are made once.
+    struct Kept {
+        double points = -1;
+        int dpi = 0;
+        std::optional<QFontMetricsF> metrics;
+    };
+    thread_local Kept kept;
+    if (kept.points != points || kept.dpi != device->logicalDpiY() || !kept.metrics) {
+        kept.points = points;
+        kept.dpi = device->logicalDpiY();
+        kept.metrics.emplace(puFont(QString::fromLatin1(kCaptionFamily), points, device),
+                             const_cast<QPaintDevice*>(device));
+    }
+    const double natural = kept.metrics->horizontalAdvance(caption);
     return natural > width ? points * width / natural * 0.98 : points;
 }
 
@@ -123,11 +134,11 @@ double smallestModuleMm(const QString& family, double chosenModuleMm) {
 CellLayout gridCell(QPaintDevice* device, const LabelGrid& grid, const LabelContent& content,
                     float H, LabelFit& fit) {
     CellLayout cell = cellLayout(grid, QPointF(0, 0), H, content.hasCaption);
-    const SymbolInk ink = symbolInk(content.fontFamily, content.glyphs);
+    const LineAdvance ink = barcodeLineAdvance(content.fontFamily, content.glyphs);
     double points = grid.barcodePoints;
     const double width = cell.barcode.width();
     fit.roomMm = QSizeF(width * kMmPerPu, cell.frame.height() * kMmPerPu);
-    if (ink.valid) {
+    if (ink.moduleEm > 0) {
         const double chosenModule = ink.moduleEm * points * kPuPerPoint * kMmPerPu;
         const double smallest = smallestModuleMm(content.fontFamily, chosenModule);
         // The grid's gaps hold the quiet zones: the glyphs keep to the label's width.
