@@ -26,9 +26,10 @@ void setPaperSize(QPagedPaintDevice& device, const PrintJobSettings& s) {
                                                            : QPageLayout::Portrait);
         return;
     }
-    const QSize hundredths = paperSizeHundredths(s);
-    const QPageSize size(QSizeF(hundredths) / 100.0, QPageSize::Inch, QString(),
-                         QPageSize::ExactMatch);
+    // The page exactly as the settings give it: hundredths of an inch by the layout's own
+    // factor would make a US Letter page 613 x 793 points.
+    const QPageSize size(QSizeF(double(s.LARGEUR_PAGE) * 10.0, double(s.HAUTEUR_PAGE) * 10.0),
+                         QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     device.setPageSize(size);
     device.setPageOrientation(s.FORMAT_PORTRAIT ? QPageLayout::Portrait : QPageLayout::Landscape);
 }
