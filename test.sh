@@ -27,7 +27,8 @@ else
     scripts/build.sh
 fi
 scripts/start-cups.sh
-(cd $build && QUILLMARK_CUPS_QUEUE=Quillmark-PDF ctest --output-on-failure -j2 "$@")
+(cd $build && QUILLMARK_CUPS_QUEUE=Quillmark-PDF QUILLMARK_CUPS_MARGINS_QUEUE=Quillmark-PDF-Margins \
+    ctest --output-on-failure -j2 "$@")
 
 # The whole run also makes the Debian package and checks it as installed (the sanitized
 # build is not packaged).

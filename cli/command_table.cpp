@@ -6,8 +6,8 @@ namespace cli {
 
 const QList<Command>& commands() {
     static const QList<Command> table = {
-        encodeCommand(), printCommand(), layoutCommand(), imageCommand(),    importCommand(),
-        seriesCommand(), sheetCommand(), updateCommand(), settingsCommand(),
+        encodeCommand(), printCommand(), layoutCommand(), imageCommand(),  importCommand(),
+        seriesCommand(), sheetCommand(), stockCommand(),  updateCommand(), settingsCommand(),
     };
     return table;
 }

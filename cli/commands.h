@@ -36,6 +36,7 @@ Command importCommand();
 Command settingsCommand();
 Command seriesCommand();
 Command sheetCommand();
+Command stockCommand();
 Command updateCommand();
 
 // An option that takes a value, named without its dashes ("type", "o"), and one that does not.

@@ -5,6 +5,9 @@
 #include "settings/presets.h"
 #include "settings/settings_store.h"
 
+#include "printing/label_stock.h"
+
+#include <QFile>
 #include <QRegularExpression>
 
 namespace cli {
@@ -38,10 +41,82 @@ std::optional<settings::RollLabel> rollLabel(const QString& text) {
 
 QList<QCommandLineOption> presetOptions() {
     return {QCommandLineOption(QStringLiteral("preset"), QString(), QStringLiteral("CODE")),
-            QCommandLineOption(QStringLiteral("roll"), QString(), QStringLiteral("WxH"))};
+            QCommandLineOption(QStringLiteral("roll"), QString(), QStringLiteral("WxH")),
+            QCommandLineOption(QStringLiteral("stock"), QString(), QStringLiteral("ID")),
+            QCommandLineOption(QStringLiteral("stock-file"), QString(), QStringLiteral("FILE"))};
 }
 
+namespace {
+
+// The settings with the preset of --preset applied.
+SheetSettings presetSettings(const QCommandLineParser& a);
+
+// The stock --stock or --stock-file names, and the reference the settings keep of it.
+struct ChosenStock {
+    std::optional<printing::LabelStock> stock;
+    QString ref;
+    QString error;
+};
+
+ChosenStock chosenStock(const QCommandLineParser& a) {
+    ChosenStock out;
+    const bool byId = a.isSet(QStringLiteral("stock"));
+    const bool byFile = a.isSet(QStringLiteral("stock-file"));
+    if (byId && byFile) {
+        out.error = QStringLiteral("give either --stock ID or --stock-file FILE");
+        return out;
+    }
+    if (byId) {
+        const QString id = a.value(QStringLiteral("stock"));
+        if (const printing::LabelStock* s = printing::StockCatalogue::installed().find(id)) {
+            out.stock = *s;
+            out.ref = s->id;
+        } else {
+            out.error =
+                QStringLiteral("unknown label stock %1 (see quillmark-cli stock list)").arg(id);
+        }
+    } else if (byFile) {
+        const QString path = a.value(QStringLiteral("stock-file"));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            out.error = QStringLiteral("%1: %2").arg(path, file.errorString());
+            return out;
+        }
+        // A product is a few hundred bytes; a large file is not one.
+        const QByteArray json = file.read(64 * 1024 + 1);
+        QString why;
+        const std::optional<printing::LabelStock> s =
+            json.size() > 64 * 1024 ? std::nullopt : printing::stockFromJson(json, &why);
+        if (!s) {
+            out.error = QStringLiteral("%1: not a label stock (%2)")
+                            .arg(path, why.isEmpty() ? QStringLiteral("too large") : why);
+            return out;
+        }
+        out.stock = s;
+        out.ref = QString::fromUtf8(printing::stockJson(*s));
+    }
+    return out;
+}
+
+} // namespace
+
 SheetSettings sheetSettings(const QCommandLineParser& a) {
+    SheetSettings out = presetSettings(a);
+    if (!out.error.isEmpty())
+        return out;
+    const ChosenStock chosen = chosenStock(a);
+    if (!chosen.error.isEmpty()) {
+        out.error = chosen.error;
+        return out;
+    }
+    if (chosen.stock)
+        settings::applyStock(out.record, *chosen.stock, chosen.ref);
+    return out;
+}
+
+namespace {
+
+SheetSettings presetSettings(const QCommandLineParser& a) {
     SheetSettings out;
     SettingsStore store;
     const platform::Printers printers = platform::installedPrinters();
@@ -97,5 +172,7 @@ SheetSettings sheetSettings(const QCommandLineParser& a) {
     out.record = settings::recordWithPreset(store, out.record, *preset, printers.names, label);
     return out;
 }
+
+} // namespace
 
 } // namespace cli

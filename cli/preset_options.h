@@ -12,7 +12,7 @@
 
 namespace cli {
 
-// --preset CODE and --roll WIDTHxHEIGHT.
+// --preset CODE, --roll WIDTHxHEIGHT, --stock ID and --stock-file FILE.
 QList<QCommandLineOption> presetOptions();
 
 struct SheetSettings {
@@ -20,8 +20,9 @@ struct SheetSettings {
     QString error; // why the options are wrong, or ""
 };
 
-// The user's settings as the main window loads them, with the preset of --preset applied.
-// With the roll's preset, --count is also the roll's label count.
+// The user's settings as the main window loads them, with the preset of --preset applied
+// and then the label stock of --stock or --stock-file. With the roll's preset, --count is
+// also the roll's label count.
 SheetSettings sheetSettings(const QCommandLineParser& args);
 
 } // namespace cli

@@ -15,12 +15,14 @@
 #include "settings/settings_store.h"
 
 #include <QBuffer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -64,6 +66,23 @@ QByteArray layoutJson(const printing::LabelGrid& g, float lineHeight) {
     o.insert("page_width_mm", g.pageWidthMm);
     o.insert("page_height_mm", g.pageHeightMm);
     o.insert("hard_top_margin", rounded(g.hardTopMarginPu));
+    o.insert("hard_left_margin", rounded(g.hardLeftMarginPu));
+    o.insert("stock", g.stock ? g.stock->id : QString());
+    // Every label of a page, in millimetres from the paper's top-left corner: the stock's
+    // labels, or the frames of the computed grid's cells.
+    QJsonArray labels;
+    const int count = std::max(1, g.labelsPerPage);
+    for (int i = 0; i < count; ++i) {
+        QRectF r = g.stock ? printing::stockLabelRect(g, i)
+                           : printing::cellLayout(g, printing::labelPosition(g, i), lineHeight,
+                                                  g.captionReserved)
+                                 .frame;
+        r.translate(g.hardLeftMarginPu, g.hardTopMarginPu);
+        const double mm = 25.4 / 100.0;
+        labels.append(QJsonArray{rounded(r.x() * mm), rounded(r.y() * mm), rounded(r.width() * mm),
+                                 rounded(r.height() * mm)});
+    }
+    o.insert("labels_mm", labels);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -188,7 +207,8 @@ Command printCommand() {
                                       valueOption("sheet", "FILE")} +
                 presetOptions(),
             "  print --type TYPE [--title TEXT] [--comment TEXT] [--count N]\n"
-            "        [--preset CODE [--roll WxH]] (--pdf FILE | --printer NAME) CODE\n"
+            "        [--preset CODE [--roll WxH]] [--stock ID | --stock-file FILE]\n"
+            "        (--pdf FILE | --printer NAME) CODE\n"
             "      Prints a sheet of identical labels of CODE, as the main window prints it:\n"
             "      into a PDF file, or on the named printer. N defaults to the number of labels\n"
             "      in the settings (1 to 9999).\n"
@@ -198,8 +218,15 @@ Command printCommand() {
             "                      5x10, 3x10, 4x8, 2x5 (US Letter) or ROU (a roll of labels)\n"
             "      --roll WxH      with ROU, one label's width and height in centimetres\n"
             "                      (7.5x3 for example); N is then the roll's label count\n"
+            "      --stock ID      print on that label stock product (see stock list): every\n"
+            "                      label lands on the product's label, its content centred\n"
+            "                      on it; the page is the product's paper\n"
+            "      --stock-file F  the same for a product described in a JSON file of the\n"
+            "                      form stock show prints\n"
+            "      A barcode too wide for its label is drawn with smaller modules, down to\n"
+            "      the smallest its symbology allows; below that the print is refused.\n"
             "  print --sheet FILE.tab [--preset CODE [--roll WxH] [--count N]]\n"
-            "        (--pdf FILE | --printer NAME)\n"
+            "        [--stock ID | --stock-file FILE] (--pdf FILE | --printer NAME)\n"
             "      Prints a data sheet file as the data sheet window prints its rows: every\n"
             "      row in its own symbology with its title, comment and number of copies,\n"
             "      the copies of all rows filling the pages one after the other. A file the\n"
@@ -217,14 +244,19 @@ Command layoutCommand() {
             QList<QCommandLineOption>{valueOption("type", "TYPE"), flagOption("pdf"),
                                       valueOption("count", "N"), valueOption("sheet", "FILE")} +
                 presetOptions(),
-            "  layout --type TYPE [--pdf] [--preset CODE [--roll WxH] [--count N]] CODE\n"
+            "  layout --type TYPE [--pdf] [--preset CODE [--roll WxH] [--count N]]\n"
+            "        [--stock ID | --stock-file FILE] CODE\n"
             "      Prints the label grid of a page as one JSON object: columns, rows,\n"
             "      labels_per_page, label_width, h_gap, h_step, origin_y, v_step, barcode_pt,\n"
             "      line_height (lengths in print units, 1/100 inch), page_width_mm,\n"
-            "      page_height_mm, hard_top_margin. The grid is that of the printer in the\n"
-            "      settings, or of PDF output (no margins) with --pdf or when no printer is\n"
-            "      installed. --preset, --roll and --count as for print.\n"
+            "      page_height_mm, hard_top_margin, hard_left_margin, stock (the product's\n"
+            "      ID, or \"\") and labels_mm: every label of a page as [x, y, width,\n"
+            "      height] in millimetres from the paper's top-left corner. The grid is that\n"
+            "      of the printer in the settings, or of PDF output (no margins) with --pdf\n"
+            "      or when no printer is installed. --preset, --roll, --count, --stock and\n"
+            "      --stock-file as for print.\n"
             "  layout --sheet FILE.tab [--pdf] [--preset CODE [--roll WxH] [--count N]]\n"
+            "        [--stock ID | --stock-file FILE]\n"
             "      The same for the grid a data sheet file is printed on: laid out from its\n"
             "      first row with a type and its longest code.\n",
             layout};

@@ -1,5 +1,6 @@
 #include "datasheet/sheet_print.h"
 
+#include "printing/label_cell.h"
 #include "printing/sheet_printer.h"
 #include "settings/number_text.h"
 #include "symbology/symbology.h"
@@ -105,6 +106,8 @@ std::optional<printing::LabelGrid> SheetPrintRun::grid(QPaintDevice* device) con
     printing::GridInput in;
     in.settings = m_job.grid;
     in.hardTopMarginPu = printing::hardTopMarginPu(device);
+    in.stock = m_job.grid.stock;
+    in.hardLeftMarginPu = printing::hardLeftMarginPu(device);
     in.lineHeightPu = printing::barcodeLineHeight(family, points);
     in.captionReserved = m_captionRows || m_job.mainWindowCaption;
     QString glyphs;
@@ -147,15 +150,47 @@ QString SheetPrintRun::widthRefusal(QPaintDevice* device) const {
     const std::optional<printing::LabelGrid> g = grid(device);
     if (!g)
         return {};
-    const Widest widest = widestSymbol(device, *g);
-    if (widest.row < 0)
-        return {};
-    const QString refusal = printing::symbolWidthRefusal(widest.widthPu, *g, device);
-    if (refusal.isEmpty())
-        return {};
-    return QStringLiteral("Row %1 (%2): %3")
-        .arg(widest.row + 1)
-        .arg((*m_rows)[size_t(widest.row)][Column::Code].value_or(QString()), refusal);
+    if (!g->stock) {
+        const Widest widest = widestSymbol(device, *g);
+        if (widest.row < 0)
+            return {};
+        const QString refusal = printing::symbolWidthRefusal(widest.widthPu, *g, device);
+        if (!refusal.isEmpty())
+            return QStringLiteral("Row %1 (%2): %3")
+                .arg(widest.row + 1)
+                .arg((*m_rows)[size_t(widest.row)][Column::Code].value_or(QString()), refusal);
+    }
+    return fitRefusal(device, *g);
+}
+
+QString SheetPrintRun::fitRefusal(QPaintDevice* device, const printing::LabelGrid& grid) const {
+    // Every row that prints is laid out as its labels will be, the first that does not fit
+    // named.
+    for (int i = 0; i < int(m_rows->size()); ++i) {
+        const Row& row = (*m_rows)[size_t(i)];
+        const std::optional<Symbology> s = typeOf(row);
+        if (!s || !prints(row) || NombreCodes(row[Column::Nombre]) <= 0)
+            continue;
+        printing::LabelContent content;
+        content.fontFamily = symbology::fontFamily(*s);
+        const QString code = preparedCode(*row[Column::Type], *row[Column::Code]);
+        content.glyphs = symbology::encode(*s, code);
+        if (content.glyphs.isEmpty())
+            continue;
+        if (symbology::hasCaption(*s)) {
+            content.caption = code;
+            content.hasCaption = true;
+        }
+        content.title = row[Column::Titre].value_or(QString());
+        content.comment = row[Column::Commentaire].value_or(QString());
+        printing::LabelFit fit;
+        printing::labelCell(device, grid, 0, content, m_job.style,
+                            printing::barcodeLineHeight(content.fontFamily, grid.barcodePoints),
+                            &fit);
+        if (!fit.fits)
+            return printing::labelFitRefusal(fit, *row[Column::Code], i + 1);
+    }
+    return {};
 }
 
 int SheetPrintRun::pageCount(QPaintDevice* device) const {

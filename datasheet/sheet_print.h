@@ -69,6 +69,8 @@ public:
     // Why the labels cannot be printed on `device`, or "" when they can: a row whose
     // barcode is wider than the page's printable width is named with the reason.
     QString widthRefusal(QPaintDevice* device) const;
+    // Why a row's labels cannot be drawn whole on `grid`, naming the first such row.
+    QString fitRefusal(QPaintDevice* device, const printing::LabelGrid& grid) const;
     // Pages the run takes on `device`.
     int pageCount(QPaintDevice* device) const;
 

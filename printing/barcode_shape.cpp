@@ -298,6 +298,35 @@ std::shared_ptr<const BarcodeShape> barcodeShape(const QString& family, const QS
     return shape;
 }
 
+LineAdvance barcodeLineAdvance(const QString& family, const QString& glyphs) {
+    if (glyphs.isEmpty())
+        return {};
+    // The module is the font's: the first line of a family takes it apart once.
+    static QHash<QString, double> modules;
+    const QString file = platform::barcodeFontFile(family);
+    double module = 0;
+    {
+        const std::lock_guard<std::mutex> lock(fontMutex());
+        module = modules.value(file, 0);
+    }
+    if (module <= 0) {
+        const std::shared_ptr<const BarcodeShape> shape = barcodeShape(family, glyphs);
+        if (!shape->isValid())
+            return {};
+        const std::lock_guard<std::mutex> lock(fontMutex());
+        modules.insert(file, shape->moduleEm);
+        return {shape->moduleEm, shape->modules * shape->moduleEm};
+    }
+    const std::lock_guard<std::mutex> lock(fontMutex());
+    FT_Face face = fontFace(file);
+    if (!face)
+        return {};
+    double pen = 0;
+    for (const char32_t c : glyphs.toUcs4())
+        pen += glyphParts(face, FT_Get_Char_Index(face, c)).advance;
+    return {module, pen / face->units_per_EM};
+}
+
 double barcodeFontLineHeight(const QString& family, int points, int dpi) {
     const std::lock_guard<std::mutex> lock(fontMutex());
     const FT_Face face = fontFace(platform::barcodeFontFile(family));

@@ -58,6 +58,15 @@ struct BarcodeShape {
 // so drawing the same line again costs nothing.
 std::shared_ptr<const BarcodeShape> barcodeShape(const QString& family, const QString& glyphs);
 
+// How wide a line of barcode glyphs is, in ems, and its font's module, without taking the
+// line apart: what fitting a line to its room needs, for every label of a data sheet.
+// Both 0 when the font cannot be read or does not draw whole modules.
+struct LineAdvance {
+    double moduleEm = 0;
+    double advanceEm = 0;
+};
+LineAdvance barcodeLineAdvance(const QString& family, const QString& glyphs);
+
 // Height in pixels of one line of the barcode font `family` at `points` on a surface of
 // `dpi` dots per inch, as Qt's text layout measures it (the font's ascent and descent at
 // the whole pixel size); 0 when the font cannot be read.

@@ -56,6 +56,55 @@ int CalculNbLignes(int origin, int step, int Hmm) {
     return r == 0 ? 1 : r;
 }
 
+namespace {
+
+// The grid of a label stock: the product's columns and rows, labels as wide as the room
+// inside them; the size class still chooses the barcode and text sizes.
+LabelGrid stockGrid(const GridInput& in, LabelGrid g) {
+    const LabelStock& stock = *in.stock;
+    g.stock = stock;
+    g.hardLeftMarginPu = in.hardLeftMarginPu;
+    g.columns = stock.roll ? 1 : stock.columns;
+    g.rows = stock.roll ? 1 : stock.rows;
+    g.labelsPerPage = g.columns * g.rows;
+    const QRectF room = stockContentRect(g, 0);
+    g.labelWidth = float(room.width());
+    g.hStep = float(stock.hPitchMm * kPrintUnitsPerMmExact);
+    g.hGap = g.hStep - float(stock.labelWidthMm * kPrintUnitsPerMmExact);
+    g.vStep = float(stock.vPitchMm * kPrintUnitsPerMmExact);
+    g.originY = float(stockLabelRect(g, 0).top());
+    g.horizontalShift = 0;
+    return g;
+}
+
+} // namespace
+
+double stockInnerMarginMm(const LabelStock& stock) {
+    // 1.5 mm keeps ink off the cut of the label, and a round corner cuts 0.3 of its radius
+    // into the corner of the room.
+    const double margin = std::max(1.5, 0.3 * stock.cornerRadiusMm);
+    // A small label keeps at least two thirds of its size for its content.
+    return std::min(margin, std::min(stock.labelWidthMm, stock.labelHeightMm) / 6.0);
+}
+
+QRectF stockLabelRect(const LabelGrid& grid, int index) {
+    if (!grid.stock)
+        return {};
+    const LabelStock& s = *grid.stock;
+    const QRectF mm = s.roll ? QRectF(0, 0, s.labelWidthMm, s.labelHeightMm)
+                             : s.labelRectMm(index % std::max(1, s.labelsPerSheet()));
+    const double k = kPrintUnitsPerMmExact;
+    return {mm.left() * k - grid.hardLeftMarginPu, mm.top() * k - grid.hardTopMarginPu,
+            mm.width() * k, mm.height() * k};
+}
+
+QRectF stockContentRect(const LabelGrid& grid, int index) {
+    if (!grid.stock)
+        return {};
+    const double m = stockInnerMarginMm(*grid.stock) * kPrintUnitsPerMmExact;
+    return stockLabelRect(grid, index).adjusted(m, m, -m, -m);
+}
+
 LabelGrid computeLabelGrid(const GridInput& in) {
     const GridSettings& s = in.settings;
     LabelGrid g;
@@ -126,10 +175,14 @@ LabelGrid computeLabelGrid(const GridInput& in) {
     g.rows = CalculNbLignes(nearestEven(g.originY), nearestEven(g.vStep), Hmm);
     g.labelsPerPage = g.rows * g.columns;
     g.horizontalShift = s.DECALAGE_HORIZONTAL;
+    if (in.stock)
+        return stockGrid(in, g);
     return g;
 }
 
 QPointF labelPosition(const LabelGrid& grid, int index) {
+    if (grid.stock)
+        return stockLabelRect(grid, index).topLeft();
     const int column = index % grid.columns;
     const int row = index / grid.columns;
     return {grid.hGap + float(column) * grid.hStep, grid.originY + float(row) * grid.vStep};

@@ -3,16 +3,21 @@
 // (hundredths of an inch, from the top-left of the printable area): settings and
 // measurements in, grid out. Every printing path computes it afresh for each page.
 
+#include "printing/label_stock.h"
 #include "printing/rounding.h"
 
 #include <QRectF>
 
 #include <functional>
+#include <optional>
 
 namespace printing {
 
 // Millimetres to print units, the factor the layout has always used (not 25.4 / 100).
 inline constexpr float kPrintUnitsPerMm = 3.94f;
+// Millimetres to print units exactly, for label stock, which is measured to a tenth of a
+// millimetre.
+inline constexpr double kPrintUnitsPerMmExact = 100.0 / 25.4;
 
 // One row of the size-class table.
 struct SizeClass {
@@ -47,6 +52,8 @@ struct GridSettings {
     float LARGEUR_PAGE = 21.0f; // centimetres
     float FONT_SIZE_TITRE = 11.0f;
     float FONT_SIZE_COMMENTAIRE = 11.0f;
+    // The label stock printed on; none: the grid computed from the settings above.
+    std::optional<LabelStock> stock;
 };
 
 struct GridInput {
@@ -58,6 +65,9 @@ struct GridInput {
     // Width in print units of the glyph string in the barcode font at the size class's
     // point size, measured on the page's surface. Called only for codes long enough.
     std::function<float()> measureGlyphsPu;
+    // Label stock: the labels are the product's, wherever the settings would put them.
+    std::optional<LabelStock> stock;
+    float hardLeftMarginPu = 0; // the device's unprintable left margin
 };
 
 struct LabelGrid {
@@ -81,6 +91,10 @@ struct LabelGrid {
     int labelsPerPage = 1;     // r x c
     float horizontalShift = 0; // DECALAGE_HORIZONTAL, applied when drawing only
     bool captionReserved = false;
+    // Label stock: every label is the product's rectangle, measured from the paper's corner,
+    // which lies hardLeftMarginPu and hardTopMarginPu outside the printable area.
+    std::optional<LabelStock> stock;
+    float hardLeftMarginPu = 0;
 };
 
 LabelGrid computeLabelGrid(const GridInput& in);
@@ -105,10 +119,29 @@ struct CellLayout {
     QRectF caption; // empty for labels without a caption
     QRectF comment;
     QRectF frame;
+
+    // How the parts are drawn where they must not be clipped; 0 takes the grid's sizes.
+    double barcodePoints = 0;  // smaller than the grid's when the symbol must shrink to fit
+    double barcodeShiftPu = 0; // moves the symbol so that its ink, not its advance, is centred
+    double captionPoints = 0;  // smaller when the caption would not fit on one line
+    double titlePoints = 0;
+    double commentPoints = 0;
+    // Stock labels: the title and comment keep to one line each, elided, and the frame is
+    // the label's own outline.
+    bool stock = false;
+    double cornerRadiusPu = 0;
 };
 
 // Top-left of label i (0-based on its page): column i mod c, row i div c.
 QPointF labelPosition(const LabelGrid& grid, int index);
+
+// Label `index` of a stock grid in print units from the printable area's top-left, and the
+// room inside it that its content keeps to (an inner margin all round, more for round
+// corners).
+QRectF stockLabelRect(const LabelGrid& grid, int index);
+QRectF stockContentRect(const LabelGrid& grid, int index);
+// The inner margin of a stock label, in millimetres.
+double stockInnerMarginMm(const LabelStock& stock);
 
 // The cell of the label at `position`, drawn with a font whose line height is `H`.
 CellLayout cellLayout(const LabelGrid& grid, QPointF position, float H, bool caption);

@@ -182,7 +182,7 @@ void drawBoxText(QPainter& painter, const QRectF& box, const QString& text, cons
 // The barcode line centred in its box from the box's top: on raster devices with
 // whole-pixel modules, elsewhere as the font draws it.
 void drawBarcodeLine(QPainter& painter, const QRectF& box, const QString& glyphs,
-                     const QString& family, int points, const QColor& colour) {
+                     const QString& family, double points, const QColor& colour) {
     if (glyphs.isEmpty() || box.isEmpty())
         return;
     if (snapsToPixels(painter.device())) {
@@ -225,6 +225,44 @@ void drawBandText(QPainter& painter, const QRectF& band, const QString& text, co
         painter.drawText(laid.elidedBox.translated(band.topLeft()),
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, laid.elided);
     painter.restore();
+}
+
+// One line of text centred at the top of its box, elided to the box's width.
+void drawLineText(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
+                  const QColor& colour) {
+    if (text.isEmpty() || box.isEmpty())
+        return;
+    QString line = text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString shown =
+        QFontMetricsF(font, painter.device()).elidedText(line, Qt::ElideRight, box.width());
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, shown);
+    painter.restore();
+}
+
+// A label on label stock: the parts where its cell put them, at the sizes it chose.
+void drawStockLabel(QPainter& painter, const CellLayout& cell, const LabelContent& content,
+                    const LabelStyle& style) {
+    drawLineText(painter, cell.title, content.title,
+                 scaledFont(style.titleFamily, cell.titlePoints, painter), style.titleColour);
+    drawBarcodeLine(painter, cell.barcode.translated(cell.barcodeShiftPu, 0), content.glyphs,
+                    content.fontFamily, cell.barcodePoints, style.barcodeColour);
+    if (content.hasCaption)
+        drawLineText(painter, cell.caption, content.caption,
+                     scaledFont(QString::fromLatin1(kCaptionFamily), cell.captionPoints, painter),
+                     style.barcodeColour);
+    drawLineText(painter, cell.comment, content.comment,
+                 scaledFont(style.commentFamily, cell.commentPoints, painter), style.commentColour);
+    if (style.frame) {
+        painter.save();
+        painter.setPen(QPen(kFrameColour, 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(cell.frame, cell.cornerRadiusPu, cell.cornerRadiusPu);
+        painter.restore();
+    }
 }
 
 } // namespace
@@ -281,6 +319,15 @@ float hardTopMarginPu(QPaintDevice* device) {
         kPrintUnitsPerInch);
 }
 
+float hardLeftMarginPu(QPaintDevice* device) {
+    if (device->devType() != QInternal::Printer)
+        return 0;
+    const QPageLayout layout = static_cast<QPagedPaintDevice*>(device)->pageLayout();
+    return float(
+        (layout.paintRect(QPageLayout::Inch).left() - layout.fullRect(QPageLayout::Inch).left()) *
+        kPrintUnitsPerInch);
+}
+
 void usePrintUnits(QPainter& painter, QPaintDevice* device) {
     painter.resetTransform();
     painter.scale(device->logicalDpiX() / kPrintUnitsPerInch,
@@ -291,6 +338,10 @@ void usePrintUnits(QPainter& painter, QPaintDevice* device) {
 
 void drawLabel(QPainter& painter, const LabelGrid& grid, const CellLayout& cell,
                const LabelContent& content, const LabelStyle& style) {
+    if (cell.stock) {
+        drawStockLabel(painter, cell, content, style);
+        return;
+    }
     // The title keeps to its band above the bars, the comment to its band below them down
     // to the label's bottom.
     const QRectF titleBand(cell.title.topLeft(),
@@ -301,12 +352,17 @@ void drawLabel(QPainter& painter, const LabelGrid& grid, const CellLayout& cell,
     drawBandText(painter, titleBand, content.title,
                  scaledFont(style.titleFamily, titlePointSize(grid, style.titleSize), painter),
                  style.titleColour);
-    drawBarcodeLine(painter, cell.barcode, content.glyphs, content.fontFamily, grid.barcodePoints,
+    // A symbol too wide for its label is drawn smaller (labelCell), never clipped, and the
+    // caption keeps to one line.
+    drawBarcodeLine(painter, cell.barcode, content.glyphs, content.fontFamily,
+                    cell.barcodePoints > 0 ? cell.barcodePoints : grid.barcodePoints,
                     style.barcodeColour);
     if (content.hasCaption) {
         drawBoxText(painter, cell.caption, content.caption,
-                    scaledFont(QString::fromLatin1(kCaptionFamily), grid.textBase, painter),
-                    style.barcodeColour, true);
+                    scaledFont(QString::fromLatin1(kCaptionFamily),
+                               cell.captionPoints > 0 ? cell.captionPoints : grid.textBase,
+                               painter),
+                    style.barcodeColour, false);
     }
     drawBandText(
         painter, commentBand, content.comment,

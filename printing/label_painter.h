@@ -64,6 +64,8 @@ private:
 
 // The unprintable top margin of a printer device in print units; 0 for other devices.
 float hardTopMarginPu(QPaintDevice* device);
+// The same for the unprintable left margin.
+float hardLeftMarginPu(QPaintDevice* device);
 
 // Sets the painter's transform so one unit is one print unit on `device`.
 void usePrintUnits(QPainter& painter, QPaintDevice* device);

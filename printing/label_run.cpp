@@ -1,5 +1,7 @@
 #include "printing/label_run.h"
 
+#include "printing/label_cell.h"
+
 #include <QPagedPaintDevice>
 #include <QPainter>
 
@@ -20,7 +22,7 @@ bool printPage(QPainter& painter, LabelSource& source) {
     while (source.nextLabel(*grid)) {
         const LabelContent& content = source.content();
         const CellLayout cell =
-            cellLayout(*grid, labelPosition(*grid, i), source.lineHeight(), content.hasCaption);
+            labelCell(device, *grid, i, content, source.style(), source.lineHeight());
         drawLabel(painter, *grid, cell, content, source.style());
         ++source.XX;
         ++source.II;

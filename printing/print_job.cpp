@@ -9,12 +9,27 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
+#include <algorithm>
+
 namespace printing {
 
 void setPaperSize(QPagedPaintDevice& device, const PrintJobSettings& s) {
-    const QSize hundredths = paperSizeHundredths(s);
-    const QPageSize size(QSizeF(hundredths) / 100.0, QPageSize::Inch, QString(),
-                         QPageSize::ExactMatch);
+    if (s.paperMm) {
+        // Label stock: its paper exactly (US Letter is 612 x 792 points), in portrait with
+        // the landscape flag for a sheet laid wide.
+        const QSizeF mm = *s.paperMm;
+        const QPageSize size(
+            QSizeF(std::min(mm.width(), mm.height()), std::max(mm.width(), mm.height())),
+            QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        device.setPageSize(size);
+        device.setPageOrientation(mm.width() > mm.height() ? QPageLayout::Landscape
+                                                           : QPageLayout::Portrait);
+        return;
+    }
+    // The page exactly as the settings give it: hundredths of an inch by the layout's own
+    // factor would make a US Letter page 613 x 793 points.
+    const QPageSize size(QSizeF(double(s.LARGEUR_PAGE) * 10.0, double(s.HAUTEUR_PAGE) * 10.0),
+                         QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     device.setPageSize(size);
     device.setPageOrientation(s.FORMAT_PORTRAIT ? QPageLayout::Portrait : QPageLayout::Landscape);
 }

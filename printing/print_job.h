@@ -5,6 +5,7 @@
 #include "printing/pdf_page_copies.h"
 
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,8 @@ struct PrintJobSettings {
     float HAUTEUR_PAGE = 29.7f;  // centimetres
     float LARGEUR_PAGE = 21.0f;  // centimetres
     bool FORMAT_PORTRAIT = true;
+    // The label stock's paper as it lies, exact in millimetres; when given, it is the page.
+    std::optional<QSizeF> paperMm;
 };
 
 // Paper width and height in hundredths of an inch, always in portrait: 21 x 29.7 cm gives

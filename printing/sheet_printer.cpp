@@ -1,5 +1,7 @@
 #include "printing/sheet_printer.h"
 
+#include "printing/label_cell.h"
+
 #include <QPagedPaintDevice>
 
 #include <algorithm>
@@ -10,6 +12,8 @@ LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device) {
     GridInput in;
     in.settings = job.grid;
     in.hardTopMarginPu = hardTopMarginPu(device);
+    in.stock = job.grid.stock;
+    in.hardLeftMarginPu = hardLeftMarginPu(device);
     in.codeLength = job.codeLength;
     in.captionReserved = job.captionReserved;
     in.lineHeightPu = barcodeLineHeight(job.content.fontFamily,
@@ -23,9 +27,17 @@ LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device) {
 
 QString labelWidthRefusal(const SheetJob& job, QPaintDevice* device) {
     const LabelGrid grid = sheetGrid(job, device);
-    return symbolWidthRefusal(
-        measureTextPu(device, job.content.fontFamily, grid.barcodePoints, job.content.glyphs), grid,
-        device);
+    if (!grid.stock) {
+        const QString page = symbolWidthRefusal(
+            measureTextPu(device, job.content.fontFamily, grid.barcodePoints, job.content.glyphs),
+            grid, device);
+        if (!page.isEmpty())
+            return page;
+    }
+    LabelFit fit;
+    labelCell(device, grid, 0, job.content, job.style,
+              barcodeLineHeight(job.content.fontFamily, grid.barcodePoints), &fit);
+    return labelFitRefusal(fit, job.code);
 }
 
 QString symbolWidthRefusal(float symbolPu, const LabelGrid& grid, QPaintDevice* device) {

@@ -19,6 +19,7 @@ struct SheetJob {
     int codeLength = 0;           // typed code plus check-digit text
     bool captionReserved = false; // Code 128 or EAN-128 selected
     int count = 1;                // labels in the run
+    QString code;                 // the code as typed, with its check digit: named in refusals
 };
 
 // The run of one barcode times `count`: labels drawn in the run (II) and on the current
@@ -61,7 +62,8 @@ LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device);
 
 // Why the labels of `job` cannot be printed on `device`, or "" when they can: a symbol
 // wider than the page's printable width would be printed with its bars off the paper (and
-// a very long code would take minutes to do it). Every print path asks before it starts.
+// a very long code would take minutes to do it), and one that does not fit its label even
+// with its smallest module would be cut. Every print path asks before it starts.
 QString labelWidthRefusal(const SheetJob& job, QPaintDevice* device);
 
 // The same for a symbol `symbolPu` print units wide on `grid`'s pages of `device`.

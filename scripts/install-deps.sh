@@ -31,6 +31,8 @@ packages=(
     xvfb xauth fonts-dejavu-core fonts-liberation
     # the data sheet printing benchmark's peer, glabels-3-batch
     glabels
+    # label stock: the gLabels templates offered next to our catalogue, and compared with it
+    glabels-data
     # real key presses in the entry field test
     xdotool
     # the Debian package: checks of the desktop entry, AppStream data, file types (and gio,

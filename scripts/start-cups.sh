@@ -24,4 +24,21 @@ if ! lpstat -p "$queue" >/dev/null 2>&1; then
 fi
 $sudo cupsenable "$queue"
 $sudo cupsaccept "$queue"
-echo "CUPS is running with the queue $queue"
+
+# A second cups-pdf queue whose printer reports unprintable margins (a quarter of an inch
+# left, right and bottom, half an inch at the top), as most office printers do: labels must
+# land at the same places on its paper as in a PDF file.
+margins=Quillmark-PDF-Margins
+if ! lpstat -p "$margins" >/dev/null 2>&1; then
+    ppd=$(mktemp --suffix=.ppd)
+    sed -e 's/^\*HWMargins:.*/*HWMargins: 18 18 18 36/' \
+        -e 's|^\*ImageableArea A4/A4:.*|*ImageableArea A4/A4: "18 18 577 806"|' \
+        -e 's|^\*ImageableArea Letter/US Letter:.*|*ImageableArea Letter/US Letter: "18 18 594 756"|' \
+        -e 's/^\*NickName: "\(.*\)"/*NickName: "\1, with margins"/' \
+        /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >"$ppd"
+    $sudo lpadmin -p "$margins" -E -v cups-pdf:/ -P "$ppd" 2>/dev/null
+    rm -f "$ppd"
+fi
+$sudo cupsenable "$margins"
+$sudo cupsaccept "$margins"
+echo "CUPS is running with the queues $queue and $margins"

@@ -1,6 +1,7 @@
 #include "settings/backup_file.h"
 
 #include "settings/number_text.h"
+#include "settings/presets.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -238,6 +239,10 @@ BackupOutcome restoreBackup(const QByteArray& bytes, DialogState& state, Setting
     v.rowSpacing =
         nearestEven(std::clamp(current ? rowSpacing : 2 * rowSpacing,
                                double(controls::kRowSpacing.lo), double(controls::kRowSpacing.hi)));
+    // A backup keeps no label stock: a layout that is a preset's prints on its product,
+    // any other on the grid computed from it.
+    const Preset* preset = presetOfLayout(v);
+    v.stock = preset ? QString::fromLatin1(preset->stock) : QString();
     return {};
 }
 

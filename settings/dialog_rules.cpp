@@ -2,6 +2,7 @@
 
 #include "settings/number_text.h"
 #include "settings/settings_store.h"
+#include "settings/store_entries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,6 +140,7 @@ LoadOutcome loadStep(const SettingsStore& store, const SettingsRecord& record,
     v.horizontalCentring = clampTo(
         controls::kHorizontalCentring,
         kHorizontalScale.toSlider(nearestEven(number(store, &R::DECALAGE_HORIZONTAL, locale))));
+    v.stock = read(store, entries::kStock);
     return out;
 }
 
@@ -193,6 +195,7 @@ void restoreFactorySettings(DialogState& state, SettingsRecord& record) {
     v.verticalCentring = nearestEven(kVerticalScale.toSlider(byDefault(&R::DECALAGE_VERTICAL)));
     v.horizontalCentring =
         nearestEven(kHorizontalScale.toSlider(byDefault(&R::DECALAGE_HORIZONTAL)));
+    v.stock.clear();
     for (auto member : {&R::COULEUR_CODE_BARRE, &R::COULEUR_TITRE, &R::COULEUR_COMMENTAIRE,
                         &R::FONT_TITRE, &R::FONT_COMMENTAIRE})
         record.*member = QString::fromLatin1(fieldOf(member).defaultText);

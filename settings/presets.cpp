@@ -4,6 +4,11 @@
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
 
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <cmath>
+
 namespace settings {
 
 const PaperFormat& paperFormat(PaperFormatId id) {
@@ -38,6 +43,13 @@ const Preset& rollPreset() {
     return kPresets.back();
 }
 
+QString presetCaption(const Preset& preset) {
+    const QString caption = QString::fromLatin1(preset.caption);
+    const printing::LabelStock* product =
+        printing::StockCatalogue::installed().find(QString::fromLatin1(preset.stock));
+    return product ? QStringLiteral("%1 \u2013 %2").arg(caption, product->name()) : caption;
+}
+
 void applyFormat(DialogState& state, PaperFormatId format, const Preset* preset) {
     DialogValues& v = state.values;
     const PaperFormat& f = paperFormat(format);
@@ -67,6 +79,7 @@ void applyFormat(DialogState& state, PaperFormatId format, const Preset* preset)
     state.columnsEnabled = true;
     v.columnCount = preset->columns;
     v.portrait = f.portrait;
+    v.stock = QString::fromLatin1(preset->stock);
 }
 
 void rememberChoice(SettingsStore& store, PaperFormatId format, const Preset* preset) {
@@ -128,7 +141,67 @@ DialogValues dialogValues(const SettingsRecord& r) {
     v.commentPosition = nearestEven(kCommentScale.toSlider(r.ESPACECOMMENTAIRE));
     v.verticalCentring = nearestEven(kVerticalScale.toSlider(r.DECALAGE_VERTICAL));
     v.horizontalCentring = nearestEven(kHorizontalScale.toSlider(r.DECALAGE_HORIZONTAL));
+    v.stock = r.PLANCHE;
     return v;
+}
+
+const Preset* presetOfLayout(const DialogValues& values) {
+    for (const Preset& p : kPresets) {
+        DialogState applied;
+        applied.values = values;
+        applied.roll = {values.pageWidth, values.pageHeight, values.labelCount};
+        applyFormat(applied, p.format, &p);
+        DialogValues v = applied.values;
+        // The label count is how many to print, not where they go.
+        v.labelCount = values.labelCount;
+        v.stock = values.stock;
+        const auto same = [](double a, double b) { return std::abs(a - b) < 0.005; };
+        if (same(v.pageWidth, values.pageWidth) && same(v.pageHeight, values.pageHeight)) {
+            v.pageWidth = values.pageWidth;
+            v.pageHeight = values.pageHeight;
+        }
+        if (v == values)
+            return &p;
+    }
+    return nullptr;
+}
+
+std::vector<printing::LabelStock> customStock(const SettingsStore& store) {
+    const QString text = read(store, entries::kCustomStock);
+    if (text.isEmpty())
+        return {};
+    // Kept sheets that no longer read are left out rather than lose the others.
+    return printing::readStockCatalogue(text.toUtf8()).stock;
+}
+
+void keepCustomStock(SettingsStore& store, const std::vector<printing::LabelStock>& sheets) {
+    QByteArray json = "[";
+    for (const printing::LabelStock& s : sheets) {
+        if (json.size() > 1)
+            json += ',';
+        json += printing::stockJson(s);
+    }
+    json += ']';
+    write(store, entries::kCustomStock,
+          QString::fromUtf8(QJsonDocument::fromJson(json).toJson(QJsonDocument::Compact)));
+    store.sync();
+}
+
+void applyStock(DialogValues& v, const printing::LabelStock& stock, const QString& ref) {
+    v.stock = ref;
+    const double unit = v.inches ? kCmPerInch : 1;
+    // The record keeps the page in portrait, with the landscape flag.
+    const double shortCm = std::min(stock.paperWidthMm, stock.paperHeightMm) / 10.0;
+    const double longCm = std::max(stock.paperWidthMm, stock.paperHeightMm) / 10.0;
+    v.portrait = stock.roll || !stock.landscape();
+    v.pageWidth = (stock.roll ? stock.paperWidthMm / 10.0 : shortCm) / unit;
+    v.pageHeight = (stock.roll ? stock.paperHeightMm / 10.0 : longCm) / unit;
+}
+
+void applyStock(SettingsRecord& record, const printing::LabelStock& stock, const QString& ref) {
+    DialogValues v = dialogValues(record);
+    applyStock(v, stock, ref);
+    applyToRecord(record, v);
 }
 
 void applyPreset(SettingsRecord& record, const Preset& preset, const RollLabel& roll) {

@@ -4,6 +4,7 @@
 // the settings dialog's values (or, without the dialog, a settings record), and the last
 // choice is remembered in the store so that the dialog can mark it again.
 
+#include "printing/label_stock.h"
 #include "settings/dialog_rules.h"
 
 #include <QLocale>
@@ -56,25 +57,26 @@ struct Preset {
     int titlePosition;
     int commentPosition;
     int columns;
+    const char* stock; // the product the preset is for: its id in the label stock catalogue
 };
 
 // In the order the dialog shows them.
 inline constexpr std::array<Preset, 13> kPresets = {{
     // clang-format off
     // code   format                   caption                                       size  w%  h%  vert horiz labels spacing title comment cols
-    {"2x6",  PaperFormatId::A4,       "12 labels (2 colums x 6 rows) A4",             3, 100, 100,  11,  -5,  12,  78, 13, 32, 2},
-    {"2x7",  PaperFormatId::A4,       "14 labels (2 columns x 7 rows) A4",            2, 100, 100,   5,  -6,  14,  96, 13, 32, 2},
-    {"3x7",  PaperFormatId::A4,       "21 labels (3 columns x 7 rows) A4",            2,  70, 100,   5,  -4,  21,  96, 13, 32, 3},
-    {"3x8",  PaperFormatId::A4,       "24 labels (3 columns x 8 rows) A4",            2,  70, 100,  14,  -4,  24,  60, 13, 32, 3},
-    {"3x9",  PaperFormatId::A4,       "27 labels (3 columns x 9 rows) A4",            2,  75, 100,  20,  -4,  27,  30, 13, 32, 3},
-    {"4x9",  PaperFormatId::A4,       "36 labels (4 columns x 9 rows) A4",            1,  76, 100,  13,  -3,  36,  40, 13, 32, 4},
-    {"5x13", PaperFormatId::A4,       "65 labels (5 columns x 13 rows) A4",           0,  80,  65,  14,  -7,  65,  67, 10, 33, 5},
-    {"3x4",  PaperFormatId::A5,       "12 labels (3 columns x 4 rows) A5",            2,  70, 100,   4,  -5,  12,  60, 12, 32, 3},
-    {"5x10", PaperFormatId::UsLetter, "50 labels (5 columns x 10 rows) US letter",    0,  80,  90,   3,   0,  50,  61, 10, 34, 5},
-    {"3x10", PaperFormatId::UsLetter, "30 labels (3 columns x 10 rows) US letter",    1,  80,  90,   5,   0,  30,  24, 10, 32, 3},
-    {"4x8",  PaperFormatId::UsLetter, "32 labels (4 columns x 8 rows) US letter",     2,  50, 100,   2,  -4,  32,  32, 13, 32, 4},
-    {"2x5",  PaperFormatId::UsLetter, "10 labels (2 columns x 5 rows) US letter",     3, 100, 100,  -5,   6,  10, 120, 13, 32, 2},
-    {"ROU",  PaperFormatId::Roll,     "Roll of labels (1 column)",                    2, 100, 100,   0,   0,   0,  50, 13, 32, 1},
+    {"2x6",  PaperFormatId::A4,       "12 labels (2 colums x 6 rows) A4",             3, 100, 100,  11,  -5,  12,  78, 13, 32, 2, "zweckform-4781"},
+    {"2x7",  PaperFormatId::A4,       "14 labels (2 columns x 7 rows) A4",            2, 100, 100,   5,  -6,  14,  96, 13, 32, 2, "avery-l7163"},
+    {"3x7",  PaperFormatId::A4,       "21 labels (3 columns x 7 rows) A4",            2,  70, 100,   5,  -4,  21,  96, 13, 32, 3, "avery-l7160"},
+    {"3x8",  PaperFormatId::A4,       "24 labels (3 columns x 8 rows) A4",            2,  70, 100,  14,  -4,  24,  60, 13, 32, 3, "zweckform-3474"},
+    {"3x9",  PaperFormatId::A4,       "27 labels (3 columns x 9 rows) A4",            2,  75, 100,  20,  -4,  27,  30, 13, 32, 3, "herma-4098"},
+    {"4x9",  PaperFormatId::A4,       "36 labels (4 columns x 9 rows) A4",            1,  76, 100,  13,  -3,  36,  40, 13, 32, 4, "rayfilm-0234"},
+    {"5x13", PaperFormatId::A4,       "65 labels (5 columns x 13 rows) A4",           0,  80,  65,  14,  -7,  65,  67, 10, 33, 5, "avery-l7651"},
+    {"3x4",  PaperFormatId::A5,       "12 labels (3 columns x 4 rows) A5",            2,  70, 100,   4,  -5,  12,  60, 12, 32, 3, "generic-a5-3x4"},
+    {"5x10", PaperFormatId::UsLetter, "50 labels (5 columns x 10 rows) US letter",    0,  80,  90,   3,   0,  50,  61, 10, 34, 5, "onlinelabels-ol975"},
+    {"3x10", PaperFormatId::UsLetter, "30 labels (3 columns x 10 rows) US letter",    1,  80,  90,   5,   0,  30,  24, 10, 32, 3, "avery-5160"},
+    {"4x8",  PaperFormatId::UsLetter, "32 labels (4 columns x 8 rows) US letter",     2,  50, 100,   2,  -4,  32,  32, 13, 32, 4, "onlinelabels-ol1905"},
+    {"2x5",  PaperFormatId::UsLetter, "10 labels (2 columns x 5 rows) US letter",     3, 100, 100,  -5,   6,  10, 120, 13, 32, 2, "avery-5163"},
+    {"ROU",  PaperFormatId::Roll,     "Roll of labels (1 column)",                    2, 100, 100,   0,   0,   0,  50, 13, 32, 1, "roll"},
     // clang-format on
 }};
 
@@ -84,6 +86,8 @@ const PaperFormat* paperFormatByCode(QStringView code);
 const Preset* presetByCode(QStringView code);
 // The roll's one preset.
 const Preset& rollPreset();
+// The caption a preset is offered with: its own, and the product it is made for.
+QString presetCaption(const Preset& preset);
 
 // Sets the dialog's values as "Apply settings" does for `format` and, when given, one of
 // its presets: the page size in the unit shown, then the preset's values. The roll's page
@@ -102,6 +106,19 @@ StoredChoice readBackChoice(const SettingsStore& store);
 
 // The dialog's values for a record, as its controls would show them.
 DialogValues dialogValues(const SettingsRecord& record);
+
+// Puts the dialog's values, or a record, on label stock `stock`, kept as `ref` (its id, or
+// its JSON for a custom sheet): the page is the stock's paper, laid as the stock lies.
+void applyStock(DialogValues& values, const printing::LabelStock& stock, const QString& ref);
+void applyStock(SettingsRecord& record, const printing::LabelStock& stock, const QString& ref);
+
+// The preset whose layout `values` hold (page, barcode size, frame, spacings, centring and
+// columns as applying it sets them), or null.
+const Preset* presetOfLayout(const DialogValues& values);
+
+// The custom sheets the user kept, and keeping them.
+std::vector<printing::LabelStock> customStock(const SettingsStore& store);
+void keepCustomStock(SettingsStore& store, const std::vector<printing::LabelStock>& sheets);
 
 // Applies a preset straight to a record, without the dialog: the page size and the
 // preset's fields. `roll` is the roll's label (in inches when the record's INCHES says so)

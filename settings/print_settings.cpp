@@ -20,7 +20,15 @@ printing::GridSettings gridSettings(const SettingsRecord& r) {
     g.LARGEUR_PAGE = r.LARGEUR_PAGE;
     g.FONT_SIZE_TITRE = r.FONT_SIZE_TITRE;
     g.FONT_SIZE_COMMENTAIRE = r.FONT_SIZE_COMMENTAIRE;
+    g.stock = stockOf(r);
     return g;
+}
+
+std::optional<printing::LabelStock> stockOf(const SettingsRecord& r) {
+    // The page as it lies: a roll's label is the page.
+    const double width = 10.0 * (r.FORMAT_PORTRAIT ? r.LARGEUR_PAGE : r.HAUTEUR_PAGE);
+    const double height = 10.0 * (r.FORMAT_PORTRAIT ? r.HAUTEUR_PAGE : r.LARGEUR_PAGE);
+    return printing::resolveStock(r.PLANCHE, width, height);
 }
 
 printing::LabelStyle labelStyle(const SettingsRecord& r) {
@@ -43,6 +51,8 @@ printing::PrintJobSettings printJobSettings(const SettingsRecord& r) {
     p.HAUTEUR_PAGE = r.HAUTEUR_PAGE;
     p.LARGEUR_PAGE = r.LARGEUR_PAGE;
     p.FORMAT_PORTRAIT = r.FORMAT_PORTRAIT;
+    if (const std::optional<printing::LabelStock> stock = stockOf(r); stock)
+        p.paperMm = QSizeF(stock->paperWidthMm, stock->paperHeightMm);
     return p;
 }
 
@@ -60,6 +70,7 @@ printing::SheetJob sheetJob(const SettingsRecord& r, const printing::ShownBarcod
     job.captionReserved = job.content.hasCaption;
     job.codeLength = int(barcode.typedCode.size() + barcode.checkDigit.size());
     job.count = count;
+    job.code = barcode.typedCode + barcode.checkDigit;
     return job;
 }
 

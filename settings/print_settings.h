@@ -10,6 +10,8 @@
 namespace settings {
 
 printing::GridSettings gridSettings(const SettingsRecord& r);
+// The label stock the record prints on, or none for its computed grid.
+std::optional<printing::LabelStock> stockOf(const SettingsRecord& r);
 printing::LabelStyle labelStyle(const SettingsRecord& r);
 printing::PrintJobSettings printJobSettings(const SettingsRecord& r);
 

@@ -189,6 +189,8 @@ StartupChoices Init_Reglages(SettingsRecord& r, SettingsStore& store,
             limitField(r, f, locale);
     }
 
+    r.PLANCHE = read(store, entries::kStock);
+
     StartupChoices choices;
     // The remembered symbology: "1" to "4", anything else EAN-13.
     choices.symbology = symbology::fromStoreDigit(read(store, entries::kSymbology))
@@ -224,6 +226,7 @@ void applyToRecord(SettingsRecord& r, const DialogValues& values) {
     r.ESPACECOMMENTAIRE = static_cast<float>(kCommentScale.toField(v.commentPosition));
     r.DECALAGE_VERTICAL = static_cast<float>(kVerticalScale.toField(v.verticalCentring));
     r.DECALAGE_HORIZONTAL = static_cast<float>(kHorizontalScale.toField(v.horizontalCentring));
+    r.PLANCHE = v.stock;
 }
 
 platform::FileWriteResult Appliquer_Changements(SettingsRecord& r, SettingsStore& store,
@@ -242,6 +245,11 @@ platform::FileWriteResult Appliquer_Changements(SettingsRecord& r, SettingsStore
             text = entryText(r, f, locale);
         store.save(entryName(f), text);
     }
+    // Only a layout on label stock names one.
+    if (r.PLANCHE.isEmpty())
+        store.remove(QString::fromLatin1(entries::kStock.key));
+    else
+        write(store, entries::kStock, r.PLANCHE);
     return store.sync();
 }
 

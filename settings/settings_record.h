@@ -48,6 +48,10 @@ struct SettingsRecord {
     float FONT_SIZE_COMMENTAIRE = 11;            // points
     QString THEME_COULEUR = QStringLiteral("0"); // "1" green, "2" grey, anything else blue
     bool INCHES = false;                         // the settings dialog shows page sizes in inches
+    // The label stock printed on: a product of the catalogue by its id, "roll" for the roll
+    // of labels the page is one label of, a custom sheet as its JSON, or "" for the grid
+    // computed from the fields above. Kept in its own store entry, outside backups.
+    QString PLANCHE;
 
     friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
 };
@@ -201,6 +205,9 @@ struct DialogValues {
     int commentPosition = 32;   // slider 0 to 45
     int verticalCentring = 0;   // slider -35 to 35
     int horizontalCentring = 0; // slider -40 to 40
+    QString stock;              // the label stock (PLANCHE); "" for the computed grid
+
+    friend bool operator==(const DialogValues&, const DialogValues&) = default;
 };
 
 // Sets the record's layout fields from the dialog's values, as the apply step does, without

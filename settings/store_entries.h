@@ -44,6 +44,10 @@ inline constexpr StoreEntry kImageDpi{"RESI", "96", DefaultFolder::None, 50, 800
 // Label sheet presets: the last paper format and preset applied.
 inline constexpr StoreEntry kPaperFormat{"FRMT"};
 inline constexpr StoreEntry kPreset{"PLA"};
+// Label stock: the product printed on (the record's PLANCHE), and the custom sheets the
+// user kept (a JSON array of products).
+inline constexpr StoreEntry kStock{"STK"};
+inline constexpr StoreEntry kCustomStock{"STKC"};
 // Settings backup files: the last folder.
 inline constexpr StoreEntry kBackupFolder{"CHRE", "", DefaultFolder::Documents};
 // Data sheet files and imported workbooks: the last folders.

@@ -9,13 +9,13 @@ namespace {
 // clang-format off
 const std::array<Descriptor, 4> kRows = {{
     {Symbology::Ean8, "1", "EAN8", "EAN 8", "ean8", "EAN 8", "(7+1 digits)", "7 digit code",
-     kEanFontFamily, 7, 7, false, 100, 4, EAN8, CleDeControleEAN8},
+     kEanFontFamily, 7, 7, false, 100, 4, EAN8, CleDeControleEAN8, 0.264, 0},
     {Symbology::Ean13, "2", "EAN13", "EAN 13", "ean13", "EAN 13", "(12+1 digits)", "12 digit code",
-     kEanFontFamily, 12, 12, false, 70, 2, EAN13, CleDeControleEAN13},
+     kEanFontFamily, 12, 12, false, 70, 2, EAN13, CleDeControleEAN13, 0.264, 0},
     {Symbology::Ean128, "3", "EAN128", "EAN 128", "ean128", "EAN 128", "", "Code from 2 to 48 digits",
-     kCode128FontFamily, 0, 48, true, 0, 0, EAN128, nullptr},
+     kCode128FontFamily, 0, 48, true, 0, 0, EAN128, nullptr, 0.25, 10},
     {Symbology::Code128, "4", "CODE128", "CODE 128", "code128", "CODE 128", "", "Code from 2 to 48 digits",
-     kCode128FontFamily, 0, 48, true, 0, 0, Code128, nullptr},
+     kCode128FontFamily, 0, 48, true, 0, 0, Code128, nullptr, 0.25, 10},
 }};
 // clang-format on
 

@@ -34,6 +34,11 @@ struct Descriptor {
     int imageLeadingBlanks;   // blanks before an exported EAN symbol, so its left digit shows
     QString (*encoder)(QStringView code);
     QString (*checkDigit)(QStringView code); // nullptr for the Code 128 family
+    // The smallest module a symbol may be drawn with when it is made smaller to fit its
+    // label (EAN: 80 % magnification; Code 128: what common scanners still read), in mm.
+    double smallestModuleMm;
+    // Quiet zone a printed symbol needs on each side beyond its glyphs' advance, in modules.
+    int quietModulesOutside;
 };
 
 // The rows, in the order the data sheet's Type cell offers them.

@@ -155,7 +155,7 @@ void Reglages::setUpControls(const QString& appFolder) {
         if (preset.format == PaperFormatId::Roll)
             continue; // the roll's group holds its label size instead
         const auto f = size_t(preset.format);
-        auto* button = new QRadioButton(QString::fromLatin1(preset.caption), groups[f]);
+        auto* button = new QRadioButton(presetCaption(preset), groups[f]);
         button->setObjectName(QStringLiteral("RadioButton") + QLatin1String(preset.code));
         groups[f]->layout()->addWidget(button);
         if (!presetGroups[f])
@@ -175,6 +175,7 @@ void Reglages::setUpControls(const QString& appFolder) {
     connect(NumericNbEtiquettes, &QSpinBox::valueChanged, this,
             [this] { ButtonAppliquerReglages->setEnabled(true); });
     ButtonAppliquerReglages->setEnabled(false);
+    setUpStock();
 
     connect(RbInches, &QRadioButton::toggled, this, &Reglages::unitToggled);
     connect(CheckBoxLimiter, &QCheckBox::toggled, this, &Reglages::CheckBoxLimiter_CheckedChanged);
@@ -265,6 +266,7 @@ DialogState Reglages::state() const {
     v.commentPosition = TrackBarComment->value();
     v.verticalCentring = TrackBarDecalVertical->value();
     v.horizontalCentring = TrackBarDecalHorizontal->value();
+    v.stock = m_stock;
     s.roll = {NumericLargeurEtiquette->value(), NumericHauteurEtiquette->value(),
               NumericNbEtiquettes->value()};
     return s;
@@ -300,6 +302,8 @@ void Reglages::showState(const DialogState& s) {
     TrackBarDecalVertical->setValue(v.verticalCentring);
     TrackBarDecalHorizontal->setValue(v.horizontalCentring);
     showOrientationPictures();
+    m_stock = v.stock;
+    showStock();
     DEMARRAGE = loading;
 }
 

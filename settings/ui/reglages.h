@@ -102,6 +102,15 @@ private:
     settings::PaperFormatId shownFormat() const;
     const settings::Preset* selectedPreset(settings::PaperFormatId format) const;
     void markPreset(const settings::Preset* preset);
+    // Label stock: the product printed on, chosen from the catalogue or entered as a custom
+    // sheet; a change of the manual layout on the Settings tab leaves it.
+    void setUpStock();
+    void ButtonChoisirPlanche_Click();
+    void ButtonPlanchePerso_Click();
+    void useStock(const printing::LabelStock& stock, const QString& ref);
+    void layoutEdited();
+    void showStock();
+    QString m_stock;
     QStringList printerNames() const;
     void message(const QString& text);
     void showHelp(int tab);

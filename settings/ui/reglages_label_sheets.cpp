@@ -4,6 +4,7 @@
 #include "settings/ui/reglages.h"
 
 #include "settings/presets.h"
+#include "settings/ui/stock_chooser.h"
 
 using namespace settings;
 
@@ -76,4 +77,79 @@ void Reglages::ButtonAppliquerReglages_Click() {
     rememberChoice(m_store, format, preset);
     showState(s);
     ButtonAppliquerReglages->setEnabled(false);
+}
+
+void Reglages::setUpStock() {
+    connect(ButtonChoisirPlanche, &QPushButton::clicked, this,
+            &Reglages::ButtonChoisirPlanche_Click);
+    connect(ButtonPlanchePerso, &QPushButton::clicked, this, &Reglages::ButtonPlanchePerso_Click);
+    // The user's own change of the layout on the Settings tab: the computed grid again.
+    for (QSpinBox* box :
+         {static_cast<QSpinBox*>(NumericCoefCadreX), static_cast<QSpinBox*>(NumericCoefCadreY),
+          static_cast<QSpinBox*>(ListNbColonnes)})
+        connect(box, &QSpinBox::valueChanged, this, &Reglages::layoutEdited);
+    for (QSlider* slider : {TrackBarEspaceVertical, TrackBarEspaceTitre, TrackBarComment,
+                            TrackBarDecalVertical, TrackBarDecalHorizontal})
+        connect(slider, &QSlider::valueChanged, this, &Reglages::layoutEdited);
+    for (QDoubleSpinBox* box : {static_cast<QDoubleSpinBox*>(ListLargeurPage),
+                                static_cast<QDoubleSpinBox*>(ListHauteurPage)})
+        connect(box, &QDoubleSpinBox::valueChanged, this, &Reglages::layoutEdited);
+    connect(CheckBoxLimiter, &QCheckBox::toggled, this, &Reglages::layoutEdited);
+    connect(RadioButtonPortrait, &QRadioButton::toggled, this, &Reglages::layoutEdited);
+    showStock();
+}
+
+void Reglages::layoutEdited() {
+    if (DEMARRAGE || m_stock.isEmpty())
+        return;
+    m_stock.clear();
+    showStock();
+}
+
+void Reglages::showStock() {
+    const std::optional<printing::LabelStock> stock = [&]() -> std::optional<printing::LabelStock> {
+        if (m_stock == QLatin1String("roll"))
+            return printing::rollStock(0, 0);
+        return printing::resolveStock(m_stock, 0, 0);
+    }();
+    if (!stock) {
+        LabelPlanche->setText(
+            QStringLiteral("None: the labels are laid out from the Settings tab."));
+        return;
+    }
+    if (stock->roll) {
+        LabelPlanche->setText(
+            QStringLiteral("Roll of labels: one label a page, the size of the roll's label."));
+        return;
+    }
+    LabelPlanche->setText(QStringLiteral("%1 (%2): every label lands on the product's label.")
+                              .arg(stock->name(), stock->summary()));
+}
+
+void Reglages::useStock(const printing::LabelStock& stock, const QString& ref) {
+    DialogState s = state();
+    applyStock(s.values, stock, ref);
+    showState(s);
+}
+
+void Reglages::ButtonChoisirPlanche_Click() {
+    settings_ui::StockChooser chooser(printing::StockCatalogue::installed(), customStock(m_store),
+                                      m_stock, this);
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    keepCustomStock(m_store, chooser.customSheets());
+    if (const std::optional<printing::LabelStock> stock = chooser.chosen())
+        useStock(*stock, chooser.chosenRef());
+}
+
+void Reglages::ButtonPlanchePerso_Click() {
+    settings_ui::CustomSheetDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const printing::LabelStock sheet = dialog.stock();
+    std::vector<printing::LabelStock> kept = customStock(m_store);
+    std::erase_if(kept, [&](const printing::LabelStock& s) { return s.id == sheet.id; });
+    kept.insert(kept.begin(), sheet);
+    keepCustomStock(m_store, kept);
+    useStock(sheet, settings_ui::stockRef(sheet, printing::StockCatalogue::installed()));
 }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -160,7 +161,7 @@ TEST_F(CliSettings, PresetLayouts) {
     EXPECT_EQ(readFile(conf()), before);
 }
 
-// Each A4 preset printed to PDF: every label of the page scans, in its cell of the grid.
+// Each A4 preset printed to PDF: every label of the page scans, on its label of the sheet.
 TEST_F(CliSettings, PrintedA4PresetsScanLabelByLabel) {
     testing_support::ensureBarcodeFonts();
     constexpr int kDpi = 200;
@@ -179,13 +180,15 @@ TEST_F(CliSettings, PrintedA4PresetsScanLabelByLabel) {
         const auto pages = testing_support::pdfPageImages(pdf, home.path(), kDpi, 1, 1);
         ASSERT_EQ(pages.size(), 1u);
         const QImage& page = pages.front();
-        const double gap = g["h_gap"].toDouble();
+        const QJsonArray labels = g["labels_mm"].toArray();
+        ASSERT_EQ(labels.size(), perPage);
+        EXPECT_GE(columns, 2);
         for (int i = 0; i < perPage; ++i) {
-            // The cell and half the gaps around it, so the grid's shift stays inside.
-            const double x = gap + (i % columns) * g["h_step"].toDouble() - gap / 2;
-            const double y = g["origin_y"].toDouble() + (i / columns) * g["v_step"].toDouble();
-            const QRect cell = QRectF(x * px, y * px, (g["label_width"].toDouble() + gap) * px,
-                                      g["v_step"].toDouble() * px)
+            // The label of the sheet, in millimetres from the paper's corner.
+            const QJsonArray mm = labels[i].toArray();
+            const double pxPerMm = px * 100.0 / 25.4;
+            const QRect cell = QRectF(mm[0].toDouble() * pxPerMm, mm[1].toDouble() * pxPerMm,
+                                      mm[2].toDouble() * pxPerMm, mm[3].toDouble() * pxPerMm)
                                    .toAlignedRect()
                                    .intersected(page.rect());
             const auto d = testing_support::decode(page.copy(cell));

@@ -369,7 +369,15 @@ TEST(SheetPrintGrid, RowTooWideIsRefused) {
     const QString refusal = run.widthRefusal(pdf.get());
     EXPECT_TRUE(refusal.startsWith("Row 2 (" + QString(100, 'a') + "): The barcode of this code"))
         << refusal.toStdString();
+    // On the narrower labels of the smallest size, which fit the page, the row is refused
+    // for its label: its smallest modules would still leave the label.
     job.grid.TAILLECODEBARRE = 0;
     run.start(rows, job);
+    EXPECT_TRUE(run.widthRefusal(pdf.get()).startsWith("Row 2 (" + QString(100, 'a') +
+                                                       ") does not fit its label"));
+    // A row that fits once its modules are narrower prints.
+    const std::vector<Row> fitting = {R("EAN 13", "590123412345", N, N, "1"),
+                                      R("CODE 128", QString(14, 'a'), N, N, "1")};
+    run.start(fitting, job);
     EXPECT_EQ(run.widthRefusal(pdf.get()), "");
 }

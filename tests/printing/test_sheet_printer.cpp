@@ -299,8 +299,9 @@ TEST_F(SheetPrinting, TextsLaidOutOnceDrawTheSameEverywhere) {
     EXPECT_TRUE(draw(long1, 100) == first);
 }
 
-// A page clips a text only where its ink would leave its box: a clip per label costs the
-// PDF a path for each, and thousands of labels make it large.
+// A page clips nothing that fits: a clip per label costs the PDF a path for each, and
+// thousands of labels make it large. A symbol too wide for its label is drawn smaller, not
+// cut.
 TEST_F(SheetPrinting, OnlyOverflowingTextsAreClipped) {
     // The content streams of a PDF, inflated.
     const auto pageStreams = [](const QString& path) {
@@ -331,6 +332,8 @@ TEST_F(SheetPrinting, OnlyOverflowingTextsAreClipped) {
     job.content.glyphs = symbology::Code128(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     job.content.fontFamily = QString::fromLatin1(symbology::kCode128FontFamily);
     printToPdf(job, dir.path());
-    const QByteArray overflows = pageStreams(dir.filePath("sheet.pdf"));
-    EXPECT_TRUE(overflows.contains("W n") || overflows.contains("W* n"));
+    const QByteArray narrowed = pageStreams(dir.filePath("sheet.pdf"));
+    ASSERT_TRUE(narrowed.contains(" Tj"));
+    EXPECT_FALSE(narrowed.contains(" W n") || narrowed.contains(" W* n") ||
+                 narrowed.contains("\nW n") || narrowed.contains("\nW* n"));
 }

@@ -2,11 +2,13 @@
 // through the dialog's values and apply step, against the record values it must give;
 // the remembered choice read back.
 
+#include "settings/backup_file.h"
 #include "settings/presets.h"
 #include "settings/settings_store.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 using namespace settings;
@@ -192,5 +194,43 @@ TEST(Presets, StoredChoiceReadBack) {
         const StoredChoice c = readBackChoice(store);
         EXPECT_EQ(c.selectRoll, r.roll);
         EXPECT_STREQ(c.marked ? c.marked->code : nullptr, r.marked);
+    }
+}
+
+// A preset names its product, and a layout is known as a preset's only while it is exactly
+// what applying the preset sets: a backup restores no label stock of its own, so a restored
+// preset layout prints on the preset's product and a tuned one on its computed grid.
+TEST(PresetStock, LayoutsKnownByTheirPresetThroughABackup) {
+    // The catalogue is found in the program's folder.
+    static int argc = 1;
+    static char name[] = "test_settings_dialog_rules";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+    for (const Preset& p : kPresets) {
+        SCOPED_TRACE(p.code);
+        DialogState s;
+        s.roll = {5, 2.5, 200};
+        applyFormat(s, p.format, &p);
+        EXPECT_EQ(s.values.stock, QString::fromLatin1(p.stock));
+        EXPECT_EQ(presetOfLayout(s.values), &p);
+        if (p.format != PaperFormatId::Roll) {
+            const printing::LabelStock* product =
+                printing::StockCatalogue::installed().find(s.values.stock);
+            ASSERT_NE(product, nullptr);
+            EXPECT_TRUE(presetCaption(p).endsWith(product->name()));
+        }
+
+        SettingsRecord record;
+        const QByteArray backup = backupFileText(s, record);
+        DialogState restored;
+        ASSERT_TRUE(restoreBackup(backup, restored, record, {}));
+        EXPECT_EQ(restored.values.stock, QString::fromLatin1(p.stock));
+
+        DialogState tuned = s;
+        tuned.values.verticalCentring += 1;
+        EXPECT_EQ(presetOfLayout(tuned.values), nullptr);
+        ASSERT_TRUE(restoreBackup(backupFileText(tuned, record), restored, record, {}));
+        EXPECT_TRUE(restored.values.stock.isEmpty());
     }
 }

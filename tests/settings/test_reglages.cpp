@@ -2,7 +2,9 @@
 // widget), over a real settings file in a temporary folder, with scripted boxes and
 // choosers and a stand-in for the main window.
 
+#include "settings/print_settings.h"
 #include "settings/ui/reglages.h"
+#include "settings/ui/stock_chooser.h"
 
 #include "platform/dialogs.h"
 #include "platform/main_window_link.h"
@@ -15,13 +17,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <map>
 
@@ -735,6 +743,91 @@ TEST_F(ReglagesTest, DialogAndCommandLinePresetsLayTheSameGrid) {
     }
 }
 
+// Plays the user on the modal dialog of type `D` that the next click opens.
+template <typename D> void onNextModal(const std::function<void(D&)>& user) {
+    QTimer::singleShot(20, [user] {
+        auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
+        if (!d) {
+            onNextModal<D>(user); // not shown yet
+            return;
+        }
+        // As the window manager does for a new window.
+        d->activateWindow();
+        QApplication::setActiveWindow(d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        user(*d);
+        // A play that failed half-way leaves no window open to hang the test.
+        if (d->isVisible()) {
+            ADD_FAILURE() << "the dialog is still open";
+            d->reject();
+        }
+    });
+}
+
+// Choosing label stock as a user does: the search field has the focus, the code typed
+// narrows the list, Return goes into it and Return again takes the product; closing the
+// dialog keeps it. A change of the layout by hand on the Settings tab leaves it, and a
+// preset's Apply settings puts its product back.
+TEST_F(ReglagesTest, ChoosingLabelStock) {
+    play(Reglages::TabLabelSheets, [&](Reglages& r) {
+        EXPECT_TRUE(r.LabelPlanche->text().startsWith(q("None")));
+        onNextModal<settings_ui::StockChooser>([](settings_ui::StockChooser& c) {
+            ASSERT_EQ(QApplication::focusWidget(), c.TextRecherche)
+                << QApplication::focusWidget()->metaObject()->className() << " "
+                << QApplication::focusWidget()->objectName().toStdString();
+            QTest::keyClicks(QApplication::focusWidget(), q("a4 3x7"));
+            ASSERT_GT(c.ListePlanches->topLevelItemCount(), 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            EXPECT_EQ(c.ListePlanches->currentItem(), c.ListePlanches->topLevelItem(1));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), q("avery l7160"));
+            EXPECT_EQ(c.ListePlanches->topLevelItemCount(), 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        click(r.ButtonChoisirPlanche);
+        EXPECT_TRUE(r.LabelPlanche->text().contains(q("Avery L7160")))
+            << r.LabelPlanche->text().toStdString();
+    });
+    EXPECT_EQ(entries()[q("STK")], q("avery-l7160"));
+    EXPECT_EQ(link.record.PLANCHE, q("avery-l7160"));
+    EXPECT_EQ(entries()[q("LPA")], q("2100")); // the product's A4 paper
+
+    play(Reglages::TabSettings, [&](Reglages& r) { typeInto(r.NumericCoefCadreX, q("90")); });
+    EXPECT_EQ(entries().count(q("STK")), 0u);
+    EXPECT_TRUE(link.record.PLANCHE.isEmpty());
+
+    play(Reglages::TabLabelSheets, [&](Reglages& r) {
+        click(formatSelector(r, PaperFormatId::UsLetter));
+        click(presetButton(r, "3x10"));
+        click(r.ButtonAppliquerReglages);
+    });
+    EXPECT_EQ(entries()[q("STK")], q("avery-5160"));
+}
+
+// A custom sheet entered by its dimensions is kept under its name and printed on.
+TEST_F(ReglagesTest, CustomSheet) {
+    play(Reglages::TabLabelSheets, [&](Reglages& r) {
+        onNextModal<settings_ui::CustomSheetDialog>([](settings_ui::CustomSheetDialog& c) {
+            const QRectF before = c.stock().labelRectMm(23);
+            EXPECT_FALSE(c.Buttons->button(QDialogButtonBox::Ok)->isEnabled()); // no name yet
+            typeInto(c.TextNom, q("Shelf strips"));
+            typeInto(c.NumericPasX, q("60")); // overlapping labels are refused
+            EXPECT_FALSE(c.Buttons->button(QDialogButtonBox::Ok)->isEnabled());
+            EXPECT_FALSE(c.LabelProbleme->text().isEmpty());
+            typeInto(c.NumericPasX, q("70"));
+            EXPECT_EQ(c.stock().labelRectMm(23), before);
+            click(c.Buttons->button(QDialogButtonBox::Ok));
+        });
+        click(r.ButtonPlanchePerso);
+        EXPECT_TRUE(r.LabelPlanche->text().contains(q("Shelf strips")));
+    });
+    EXPECT_TRUE(entries()[q("STK")].contains(q("custom-shelf-strips")));
+    EXPECT_TRUE(entries()[q("STKC")].contains(q("Shelf strips")));
+    const std::optional<printing::LabelStock> stock = settings::stockOf(link.record);
+    ASSERT_TRUE(stock.has_value());
+    EXPECT_EQ(stock->columns * stock->rows, 24);
+}
+
 // Screenshots of the three tabs, when asked for: QUILLMARK_SCREENSHOTS=<folder>.
 TEST_F(ReglagesTest, Screenshots) {
     const QString folder = qEnvironmentVariable("QUILLMARK_SCREENSHOTS");
@@ -748,4 +841,13 @@ TEST_F(ReglagesTest, Screenshots) {
             EXPECT_TRUE(r.grab().save(folder + QLatin1Char('/') + QLatin1String(names[tab])));
         });
     }
+    play(Reglages::TabLabelSheets, [&](Reglages& r) {
+        onNextModal<settings_ui::StockChooser>([&](settings_ui::StockChooser& c) {
+            QTest::keyClicks(c.TextRecherche, q("a4 3x7"));
+            QTest::qWait(200);
+            EXPECT_TRUE(c.grab().save(folder + q("/stock-chooser.png")));
+            c.reject();
+        });
+        click(r.ButtonChoisirPlanche);
+    });
 }
