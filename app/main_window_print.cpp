@@ -55,6 +55,7 @@ printing::SheetJob Form1::currentSheetJob() const {
         TxtCommentaire->text() == commentPlaceholder() ? QString() : TxtCommentaire->text();
     printing::SheetJob job = settings::sheetJob(*this, m_shown, title, comment, NBCODE_BARRES);
     job.firstLabel = ListPremiereEtiquette->value();
+    job.style.outlines = settings::outlinesShown(m_store);
     return job;
 }
 

@@ -176,6 +176,7 @@ int print(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
         record, printing::makeShownBarcode(t.symbology, t.code), a.value(QStringLiteral("title")),
         a.value(QStringLiteral("comment")), count);
     job.firstLabel = firstLabel;
+    job.style.outlines = a.isSet(QStringLiteral("outlines"));
     printing::SheetRun run;
     return printToOutput(
         a, err, settings::printJobSettings(record), QStringLiteral("Quillmark ") + t.code,
@@ -229,10 +230,11 @@ Command printCommand() {
             QList<QCommandLineOption>{valueOption("type", "TYPE"), valueOption("title", "TEXT"),
                                       valueOption("comment", "TEXT"), valueOption("count", "N"),
                                       valueOption("pdf", "FILE"), valueOption("printer", "NAME"),
-                                      valueOption("sheet", "FILE"), valueOption("start", "N")} +
+                                      valueOption("sheet", "FILE"), valueOption("start", "N"),
+                                      flagOption("outlines")} +
                 presetOptions(),
             "  print --type TYPE [--title TEXT] [--comment TEXT] [--count N] [--start N]\n"
-            "        [--preset CODE [--roll WxH]] [--stock ID | --stock-file FILE]\n"
+            "        [--outlines] [--preset CODE [--roll WxH]] [--stock ID | --stock-file FILE]\n"
             "        (--pdf FILE | --printer NAME) CODE\n"
             "      Prints a sheet of identical labels of CODE, as the main window prints it:\n"
             "      into a PDF file, or on the named printer. N defaults to the number of labels\n"
@@ -252,9 +254,13 @@ Command printCommand() {
             "                      (from 1, counted row by row) and leaves the labels before\n"
             "                      it empty; later pages are full. N beyond the labels of a\n"
             "                      page is refused. Default 1.\n"
+            "      --outlines      draw every label's outline on every page (the product's\n"
+            "                      label, or the computed grid's cell), to check a layout on\n"
+            "                      plain paper; off unless given\n"
             "      A barcode too wide for its label is drawn with smaller modules, down to\n"
             "      the smallest its symbology allows; below that the print is refused.\n"
             "  print --sheet FILE.tab [--preset CODE [--roll WxH] [--count N]] [--start N]\n"
+            "        [--outlines]\n"
             "        [--stock ID | --stock-file FILE] (--pdf FILE | --printer NAME)\n"
             "      Prints a data sheet file as the data sheet window prints its rows: every\n"
             "      row in its own symbology with its title, comment and number of copies,\n"
@@ -262,7 +268,8 @@ Command printCommand() {
             "      window would not read whole, or a sheet without rows (\"No data to\n"
             "      print\"), is refused. Every cell keeps a caption line when a row is\n"
             "      EAN 128 or CODE 128, or when the main window was last left on either.\n"
-            "      --start N as for print: the rows' copies fill the first page from label N.\n",
+            "      --start N and --outlines as for print: the rows' copies fill the first page\n"
+            "      from label N.\n",
             print};
 }
 

@@ -202,6 +202,7 @@ void startSheetRun(const QCommandLineParser& a, SheetToPrint& out) {
     job.style = settings::labelStyle(out.record);
     job.mainWindowCaption = symbology::hasCaption(selected);
     job.firstLabel = firstLabel;
+    job.style.outlines = a.isSet(QStringLiteral("outlines"));
     out.run.start(out.rows, job);
 }
 

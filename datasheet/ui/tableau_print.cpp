@@ -55,6 +55,7 @@ bool Tableau::startPrintRun() {
     job.style = settings::labelStyle(record);
     job.mainWindowCaption = symbology::hasCaption(m_main.symbology());
     job.firstLabel = ListPremiereEtiquette->value();
+    job.style.outlines = settings::outlinesShown(m_store);
     pRun.start(m_sheet.rows(), job);
     return true;
 }

@@ -1,6 +1,7 @@
 // Printing on a sheet partly used: quillmark-cli print --start N leaves the first N-1
-// labels of the first page empty, fills the later pages, and refuses an N beyond a page.
-// Pages are rasterised and each label's ink looked for on the product's label.
+// labels of the first page empty, fills the later pages, and refuses an N beyond a page;
+// --outlines draws every label's outline to check a layout on plain paper. Pages are
+// rasterised and each label's ink looked for on the product's label.
 
 #include "support/processes.h"
 #include "symbology/render.h"
@@ -47,6 +48,13 @@ bool inked(const QImage& page, const QRectF& mm) {
                 return true;
     }
     return false;
+}
+
+// Whether the left and right edges of `mm` are drawn along the middle of the label.
+bool outlined(const QImage& page, const QRectF& mm) {
+    const double y = mm.top() + mm.height() * 0.3, h = mm.height() * 0.4;
+    return inked(page, QRectF(mm.left() - 0.3, y, 0.6, h)) &&
+           inked(page, QRectF(mm.right() - 0.3, y, 0.6, h));
 }
 
 class CliStartLabel : public ::testing::Test {
@@ -199,4 +207,55 @@ TEST_F(CliStartLabel, StartBeyondAPageIsRefused) {
         run(QStringList{"layout", "--pdf", "--stock", "avery-l7160", "--start", "21"} + ean);
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(o.out).object()["first_label"].toInt(), 21);
+}
+
+// --outlines draws every position's outline, labels printed or not, on stock (the product's
+// labels) and on the computed grid (the cells layout lists); without it the empty
+// positions stay blank.
+TEST_F(CliStartLabel, OutlinesShowEveryLabel) {
+    const QString tab = home.filePath("two.tab");
+    ASSERT_EQ(run({"series", "--type", "CODE 128", "--from", "1", "--to", "2", "-o", tab}).exitCode,
+              0);
+    const QStringList ean = {"--type", "ean13", "590123412345"};
+    const struct {
+        QStringList args; // print's, without --outlines and --pdf
+        QStringList layout;
+        int printed; // labels printed, from the first position on
+    } rows[] = {
+        {QStringList{"--stock", "avery-l7160", "--count", "3"} + ean,
+         QStringList{"--stock", "avery-l7160"} + ean, 3},
+        {QStringList{"--stock", "avery-5160", "--count", "2"} + ean,
+         QStringList{"--stock", "avery-5160"} + ean, 2},
+        {QStringList{"--count", "3"} + ean, ean, 3},
+        {{"--sheet", tab, "--stock", "zweckform-3474"},
+         QStringList{"--stock", "zweckform-3474"} + ean,
+         2},
+    };
+    for (const auto& r : rows) {
+        const CliOutcome layout = run(QStringList{"layout", "--pdf"} + r.layout);
+        ASSERT_EQ(layout.exitCode, 0) << layout.err.toStdString();
+        std::vector<QRectF> labels;
+        for (const QJsonValue& l : QJsonDocument::fromJson(layout.out)["labels_mm"].toArray()) {
+            const QJsonArray a = l.toArray();
+            labels.emplace_back(a[0].toDouble(), a[1].toDouble(), a[2].toDouble(), a[3].toDouble());
+        }
+        const std::string what = r.args.join(' ').toStdString();
+        for (const bool outlines : {true, false}) {
+            const QString pdf = home.filePath("outlines.pdf");
+            QFile::remove(pdf);
+            const CliOutcome o = run(QStringList{"print"} + r.args +
+                                     (outlines ? QStringList{"--outlines"} : QStringList{}) +
+                                     QStringList{"--pdf", pdf});
+            ASSERT_EQ(o.exitCode, 0) << what << ": " << o.err.toStdString();
+            const auto pages = testing_support::pdfPageImages(pdf, home.path(), kDpi, 1, 1);
+            ASSERT_EQ(pages.size(), 1u) << what;
+            for (size_t i = 0; i < labels.size(); ++i) {
+                if (outlines)
+                    EXPECT_TRUE(outlined(pages[0], labels[i])) << what << ": label " << i + 1;
+                else if (int(i) >= r.printed)
+                    EXPECT_FALSE(inked(pages[0], labels[i].adjusted(-0.3, -0.3, 0.3, 0.3)))
+                        << what << ": label " << i + 1;
+            }
+        }
+    }
 }
