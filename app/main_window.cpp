@@ -10,6 +10,7 @@
 #include "platform/printers.h"
 #include "platform/product.h"
 #include "settings/number_text.h"
+#include "settings/print_settings.h"
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
 
@@ -112,6 +113,7 @@ void Form1::load() {
         selectSymbology(choices.symbology);
 
     ListNbCodeBarres->setValue(NBCODE_BARRES);
+    ListPremiereEtiquette->setValue(settings::rememberedFirstLabel(m_store, *this));
 
     const QString title = settings::read(m_store, settings::entries::kTitle);
     if (!title.isEmpty()) {
@@ -228,6 +230,8 @@ void Form1::activateMainWindow() {
 
 void Form1::settingsApplied() {
     ListNbCodeBarres->setValue(NBCODE_BARRES);
+    // Another stock offers the first label last chosen for it.
+    ListPremiereEtiquette->setValue(settings::rememberedFirstLabel(m_store, *this));
     setTextColour(TextBox_CodeDessous, settings::colourFromText(COULEUR_CODE_BARRE));
     if (!m_shown.isEmpty())
         showBarcode(m_shown); // in the new barcode colour

@@ -93,9 +93,11 @@ public:
     QCheckBox* CheckBox2 = nullptr; // remember comment
 
     QSpinBox* ListNbCodeBarres = nullptr;
-    QPushButton* Button3 = nullptr; // Settings
-    QPushButton* Button2 = nullptr; // Preview
-    QPushButton* Button4 = nullptr; // Print label sheet
+    QLabel* LabelPremiereEtiquette = nullptr;
+    QSpinBox* ListPremiereEtiquette = nullptr; // first free label of a sheet partly used
+    QPushButton* Button3 = nullptr;            // Settings
+    QPushButton* Button2 = nullptr;            // Preview
+    QPushButton* Button4 = nullptr;            // Print label sheet
     QLabel* PictureSite = nullptr;
 
     // Font maintenance, never shown in ordinary use.
@@ -182,6 +184,8 @@ public:
     void OpenToolStripMenuItem_Click();
     void SaveAsToolStripMenuItem_Click();
     void ListNbCodeBarres_Leave();
+    // Keeps the first label typed for the next print on the same stock.
+    void ListPremiereEtiquette_Leave();
     void ButtonFontPresente_Click();
     // Opens files given to the program (its command line, the desktop, a later start), each
     // as its Open command opens a chosen file: a barcode document here, a data sheet in the

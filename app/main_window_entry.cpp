@@ -12,6 +12,7 @@
 #include "platform/fonts.h"
 #include "platform/product.h"
 #include "settings/number_text.h"
+#include "settings/print_settings.h"
 #include "settings/settings_store.h"
 
 #include <QCheckBox>
@@ -88,6 +89,8 @@ void Form1::connectEntry() {
     connect(TxtCommentaire, &QLineEdit::textChanged, this, [this] { colourLines(); });
 
     connect(ListNbCodeBarres, &QSpinBox::editingFinished, this, &Form1::ListNbCodeBarres_Leave);
+    connect(ListPremiereEtiquette, &QSpinBox::editingFinished, this,
+            &Form1::ListPremiereEtiquette_Leave);
     DeleteToolStripMenuItem->setEnabled(true);
     connect(DeleteToolStripMenuItem, &QAction::triggered, this,
             &Form1::DeleteToolStripMenuItem_Click);
@@ -307,6 +310,10 @@ void Form1::DeleteToolStripMenuItem_Click() {
 void Form1::ListNbCodeBarres_Leave() {
     NBCODE_BARRES = ListNbCodeBarres->value();
     settings::saveField(m_store, *this, &SettingsRecord::NBCODE_BARRES);
+}
+
+void Form1::ListPremiereEtiquette_Leave() {
+    settings::rememberFirstLabel(m_store, *this, ListPremiereEtiquette->value());
 }
 
 void Form1::ButtonFontPresente_Click() {

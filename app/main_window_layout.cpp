@@ -297,6 +297,15 @@ void Form1::buildPanel() {
     ListNbCodeBarres->setRange(int(count.lo), int(count.hi));
     ListNbCodeBarres->setGeometry(40, 590, 80, 30);
     setTip(ListNbCodeBarres, QStringLiteral("Number of barcodes to print"));
+    LabelPremiereEtiquette = new QLabel(QStringLiteral("First label"), GroupBox4);
+    LabelPremiereEtiquette->setGeometry(128, 590, 72, 30);
+    ListPremiereEtiquette = new QSpinBox(GroupBox4);
+    ListPremiereEtiquette->setRange(1, 9999);
+    ListPremiereEtiquette->setGeometry(200, 590, 70, 30);
+    LabelPremiereEtiquette->setBuddy(ListPremiereEtiquette);
+    setTip(ListPremiereEtiquette,
+           QStringLiteral("First free label of the sheet, counted row by row from 1: the labels "
+                          "before it are left empty on the first page"));
     const struct {
         QPushButton** button;
         const char* icon;

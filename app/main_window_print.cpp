@@ -53,19 +53,26 @@ printing::SheetJob Form1::currentSheetJob() const {
     const QString title = TxtTitre->text() == titlePlaceholder() ? QString() : TxtTitre->text();
     const QString comment =
         TxtCommentaire->text() == commentPlaceholder() ? QString() : TxtCommentaire->text();
-    return settings::sheetJob(*this, m_shown, title, comment, NBCODE_BARRES);
+    printing::SheetJob job = settings::sheetJob(*this, m_shown, title, comment, NBCODE_BARRES);
+    job.firstLabel = ListPremiereEtiquette->value();
+    job.style.outlines = settings::outlinesShown(m_store);
+    return job;
 }
 
 bool Form1::pDoc_PrintPage(QPainter& painter) {
     return pRun.printPage(painter, currentSheetJob());
 }
 
-// True when a barcode is shown; otherwise says there is nothing to print. A count still
-// being typed into the count box (a toolbar button or a menu leaves it the focus) counts.
+// True when a barcode is shown; otherwise says there is nothing to print. A count or first
+// label still being typed (a toolbar button or a menu leaves the box the focus) counts.
 bool Form1::barcodeToPrint() {
     if (ListNbCodeBarres->hasFocus()) {
         ListNbCodeBarres->interpretText();
         ListNbCodeBarres_Leave();
+    }
+    if (ListPremiereEtiquette->hasFocus()) {
+        ListPremiereEtiquette->interpretText();
+        ListPremiereEtiquette_Leave();
     }
     // The glyph string that would be printed, not the area's text: a refused code leaves
     // nothing to print.

@@ -51,7 +51,19 @@ std::unique_ptr<QPagedPaintDevice> layoutDevice(const settings::SettingsRecord& 
     return printer;
 }
 
-QByteArray layoutJson(const printing::LabelGrid& g, float lineHeight) {
+int startOption(const QCommandLineParser& a, QString& error) {
+    if (!a.isSet(QStringLiteral("start")))
+        return 1;
+    bool ok = false;
+    const int n = a.value(QStringLiteral("start")).toInt(&ok);
+    if (!ok || n < 1 || n > 9999) {
+        error = QStringLiteral("--start must be a number from 1 to 9999");
+        return 0;
+    }
+    return n;
+}
+
+QByteArray layoutJson(const printing::LabelGrid& g, float lineHeight, int firstLabel) {
     QJsonObject o;
     o.insert("columns", g.columns);
     o.insert("rows", g.rows);
@@ -83,6 +95,7 @@ QByteArray layoutJson(const printing::LabelGrid& g, float lineHeight) {
                                  rounded(r.height() * mm)});
     }
     o.insert("labels_mm", labels);
+    o.insert("first_label", firstLabel);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -155,9 +168,15 @@ int print(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
         if (!ok || count < 1 || count > 9999)
             return fail(err, "print", QStringLiteral("--count must be a number from 1 to 9999"));
     }
-    const printing::SheetJob job = settings::sheetJob(
+    QString startError;
+    const int firstLabel = startOption(a, startError);
+    if (!startError.isEmpty())
+        return fail(err, "print", startError);
+    printing::SheetJob job = settings::sheetJob(
         record, printing::makeShownBarcode(t.symbology, t.code), a.value(QStringLiteral("title")),
         a.value(QStringLiteral("comment")), count);
+    job.firstLabel = firstLabel;
+    job.style.outlines = a.isSet(QStringLiteral("outlines"));
     printing::SheetRun run;
     return printToOutput(
         a, err, settings::printJobSettings(record), QStringLiteral("Quillmark ") + t.code,
@@ -181,6 +200,10 @@ int layout(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     if (a.isSet(QStringLiteral("count")) &&
         a.value(QStringLiteral("preset")) != QLatin1String(settings::rollPreset().code))
         return fail(err, "layout", QStringLiteral("--count goes with --preset ROU"));
+    QString startError;
+    const int firstLabel = startOption(a, startError);
+    if (!startError.isEmpty())
+        return fail(err, "layout", startError);
     const SheetSettings sheet = sheetSettings(a);
     if (!sheet.error.isEmpty())
         return fail(err, "layout", sheet.error);
@@ -192,7 +215,10 @@ int layout(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     const std::unique_ptr<QPagedPaintDevice> device =
         layoutDevice(record, a.isSet(QStringLiteral("pdf")), sink);
     const printing::LabelGrid g = printing::sheetGrid(job, device.get());
-    out << layoutJson(g, printing::barcodeLineHeight(job.content.fontFamily, g.barcodePoints))
+    if (const QString refusal = printing::firstLabelRefusal(firstLabel, g); !refusal.isEmpty())
+        return fail(err, "layout", refusal);
+    out << layoutJson(g, printing::barcodeLineHeight(job.content.fontFamily, g.barcodePoints),
+                      firstLabel)
         << "\n";
     return 0;
 }
@@ -204,10 +230,11 @@ Command printCommand() {
             QList<QCommandLineOption>{valueOption("type", "TYPE"), valueOption("title", "TEXT"),
                                       valueOption("comment", "TEXT"), valueOption("count", "N"),
                                       valueOption("pdf", "FILE"), valueOption("printer", "NAME"),
-                                      valueOption("sheet", "FILE")} +
+                                      valueOption("sheet", "FILE"), valueOption("start", "N"),
+                                      flagOption("outlines")} +
                 presetOptions(),
-            "  print --type TYPE [--title TEXT] [--comment TEXT] [--count N]\n"
-            "        [--preset CODE [--roll WxH]] [--stock ID | --stock-file FILE]\n"
+            "  print --type TYPE [--title TEXT] [--comment TEXT] [--count N] [--start N]\n"
+            "        [--outlines] [--preset CODE [--roll WxH]] [--stock ID | --stock-file FILE]\n"
             "        (--pdf FILE | --printer NAME) CODE\n"
             "      Prints a sheet of identical labels of CODE, as the main window prints it:\n"
             "      into a PDF file, or on the named printer. N defaults to the number of labels\n"
@@ -223,9 +250,17 @@ Command printCommand() {
             "                      on it; the page is the product's paper\n"
             "      --stock-file F  the same for a product described in a JSON file of the\n"
             "                      form stock show prints\n"
+            "      --start N       a sheet partly used: the first page starts at label N\n"
+            "                      (from 1, counted row by row) and leaves the labels before\n"
+            "                      it empty; later pages are full. N beyond the labels of a\n"
+            "                      page is refused. Default 1.\n"
+            "      --outlines      draw every label's outline on every page (the product's\n"
+            "                      label, or the computed grid's cell), to check a layout on\n"
+            "                      plain paper; off unless given\n"
             "      A barcode too wide for its label is drawn with smaller modules, down to\n"
             "      the smallest its symbology allows; below that the print is refused.\n"
-            "  print --sheet FILE.tab [--preset CODE [--roll WxH] [--count N]]\n"
+            "  print --sheet FILE.tab [--preset CODE [--roll WxH] [--count N]] [--start N]\n"
+            "        [--outlines]\n"
             "        [--stock ID | --stock-file FILE] (--pdf FILE | --printer NAME)\n"
             "      Prints a data sheet file as the data sheet window prints its rows: every\n"
             "      row in its own symbology with its title, comment and number of copies,\n"
@@ -235,28 +270,33 @@ Command printCommand() {
             "      EAN 128 or CODE 128, or when the main window was last left on either.\n"
             "      As in the data sheet window, a row prints at most 9999 labels, a run at\n"
             "      most 10000000, and a code longer than any barcode that could fit the\n"
-            "      page is refused, the row named.\n",
+            "      page is refused, the row named.\n"
+            "      --start N and --outlines as for print: the rows' copies fill the first page\n"
+            "      from label N.\n",
             print};
 }
 
 Command layoutCommand() {
     return {"layout",
             QList<QCommandLineOption>{valueOption("type", "TYPE"), flagOption("pdf"),
-                                      valueOption("count", "N"), valueOption("sheet", "FILE")} +
+                                      valueOption("count", "N"), valueOption("sheet", "FILE"),
+                                      valueOption("start", "N")} +
                 presetOptions(),
             "  layout --type TYPE [--pdf] [--preset CODE [--roll WxH] [--count N]]\n"
-            "        [--stock ID | --stock-file FILE] CODE\n"
+            "        [--stock ID | --stock-file FILE] [--start N] CODE\n"
             "      Prints the label grid of a page as one JSON object: columns, rows,\n"
             "      labels_per_page, label_width, h_gap, h_step, origin_y, v_step, barcode_pt,\n"
             "      line_height (lengths in print units, 1/100 inch), page_width_mm,\n"
             "      page_height_mm, hard_top_margin, hard_left_margin, stock (the product's\n"
             "      ID, or \"\") and labels_mm: every label of a page as [x, y, width,\n"
-            "      height] in millimetres from the paper's top-left corner. The grid is that\n"
+            "      height] in millimetres from the paper's top-left corner, and first_label:\n"
+            "      the label of --start N the first page starts at (1 without it; refused\n"
+            "      beyond the labels of a page, as print refuses it). The grid is that\n"
             "      of the printer in the settings, or of PDF output (no margins) with --pdf\n"
             "      or when no printer is installed. --preset, --roll, --count, --stock and\n"
             "      --stock-file as for print.\n"
             "  layout --sheet FILE.tab [--pdf] [--preset CODE [--roll WxH] [--count N]]\n"
-            "        [--stock ID | --stock-file FILE]\n"
+            "        [--stock ID | --stock-file FILE] [--start N]\n"
             "      The same for the grid a data sheet file is printed on: laid out from its\n"
             "      first row with a type and its longest code.\n",
             layout};

@@ -21,8 +21,13 @@ namespace cli {
 std::unique_ptr<QPagedPaintDevice> layoutDevice(const settings::SettingsRecord& record, bool pdf,
                                                 QBuffer& sink);
 
-// The grid as the one-line JSON object layout prints, with the barcode line height.
-QByteArray layoutJson(const printing::LabelGrid& grid, float lineHeight);
+// The grid as the one-line JSON object layout prints, with the barcode line height and the
+// label the first page starts at.
+QByteArray layoutJson(const printing::LabelGrid& grid, float lineHeight, int firstLabel = 1);
+
+// The label of --start (from 1, row by row; 1 without it), or 0 with `error` set when it is
+// not a number from 1 to 9999. Whether a page holds that many labels is the print's refusal.
+int startOption(const QCommandLineParser& args, QString& error);
 
 // Sends a print run to the PDF file of --pdf (through the atomic writer) or to the printer of
 // --printer: `refusal` measures the labels on a device like the output's before anything is

@@ -187,6 +187,12 @@ void startSheetRun(const QCommandLineParser& a, SheetToPrint& out) {
         return;
     }
     out.record = sheet.record;
+    QString startError;
+    const int firstLabel = startOption(a, startError);
+    if (!startError.isEmpty()) {
+        out.error = startError;
+        return;
+    }
     // The main window's symbology, as it was last left.
     const SettingsStore store;
     const symbology::Symbology selected =
@@ -196,6 +202,8 @@ void startSheetRun(const QCommandLineParser& a, SheetToPrint& out) {
     job.grid = settings::gridSettings(out.record);
     job.style = settings::labelStyle(out.record);
     job.mainWindowCaption = symbology::hasCaption(selected);
+    job.firstLabel = firstLabel;
+    job.style.outlines = a.isSet(QStringLiteral("outlines"));
     out.run.start(out.rows, job);
 }
 
@@ -233,7 +241,11 @@ int layoutSheet(const QCommandLineParser& a, QTextStream& out, QTextStream& err)
     if (!g)
         return fail(err, "layout",
                     QStringLiteral("no row of the sheet has a type: it prints one blank page"));
-    out << layoutJson(*g, printing::barcodeLineHeight(s.run.gridFamily(), g->barcodePoints))
+    if (const QString refusal = printing::firstLabelRefusal(s.run.skipped() + 1, *g);
+        !refusal.isEmpty())
+        return fail(err, "layout", refusal);
+    out << layoutJson(*g, printing::barcodeLineHeight(s.run.gridFamily(), g->barcodePoints),
+                      s.run.skipped() + 1)
         << "\n";
     return 0;
 }

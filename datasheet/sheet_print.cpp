@@ -150,6 +150,8 @@ QString SheetPrintRun::widthRefusal(QPaintDevice* device) const {
     const std::optional<printing::LabelGrid> g = grid(device);
     if (!g)
         return {};
+    if (const QString start = printing::firstLabelRefusal(m_job.firstLabel, *g); !start.isEmpty())
+        return start;
     if (!g->stock) {
         const Widest widest = widestSymbol(device, *g);
         if (widest.row < 0)
@@ -195,7 +197,7 @@ QString SheetPrintRun::fitRefusal(QPaintDevice* device, const printing::LabelGri
 
 int SheetPrintRun::pageCount(QPaintDevice* device) const {
     const std::optional<printing::LabelGrid> g = grid(device);
-    return g ? printing::pageCount(*g, m_labels) : 1;
+    return g ? printing::pageCount(*g, m_labels, skipped()) : 1;
 }
 
 std::optional<printing::LabelGrid> SheetPrintRun::pageGrid(QPaintDevice* device) {
@@ -206,6 +208,7 @@ std::optional<printing::LabelGrid> SheetPrintRun::pageGrid(QPaintDevice* device)
     m_family = gridFamily();
     m_heights = {-1, -1};
     m_heightPoints = g->barcodePoints;
+    m_gridLineHeight = lineHeightOf(m_family, g->barcodePoints);
     return g;
 }
 

@@ -26,6 +26,8 @@ struct SheetPrintJob {
     // The main window's symbology is Code 128 or EAN-128: the grid then keeps a caption
     // line in every cell, as it does when any row of the sheet is of those types.
     bool mainWindowCaption = false;
+    // The first page starts at this position (from 1), the ones before it already used.
+    int firstLabel = 1;
 };
 
 // The longest code of the sheet: the first Code cell longer than every one before it,
@@ -81,6 +83,8 @@ public:
     float lineHeight() const override { return m_lineHeight; }
     const printing::LabelStyle& style() const override { return m_job.style; }
     bool remains() const override;
+    int skipped() const override { return m_job.firstLabel - 1; }
+    float gridLineHeight() const override { return m_gridLineHeight; }
     void pageBreak() override;
     void finish() override;
 
@@ -101,6 +105,7 @@ private:
     int m_heightPoints = 0;
     printing::LabelContent m_content;
     float m_lineHeight = 0;
+    float m_gridLineHeight = 0; // H of the grid's family
 };
 
 } // namespace datasheet

@@ -35,6 +35,8 @@ struct LabelStyle {
     float titleSize = 11;   // the user's title size, points
     float commentSize = 11; // the user's comment size, points
     bool frame = false;
+    // Every position's outline on every page, labels drawn or not.
+    bool outlines = false;
 };
 
 // Family of the caption line.

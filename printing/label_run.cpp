@@ -10,6 +10,29 @@
 
 namespace printing {
 
+namespace {
+
+// The outline of every position of the page, labels drawn or not, to check a layout on
+// plain paper.
+void drawOutlines(QPainter& painter, const LabelGrid& grid, float H) {
+    painter.save();
+    painter.setPen(QPen(QColor(96, 96, 96), 0.8));
+    painter.setBrush(Qt::NoBrush);
+    const int count = std::max(1, grid.labelsPerPage);
+    for (int i = 0; i < count; ++i) {
+        if (grid.stock) {
+            const double radius = grid.stock->cornerRadiusMm * kPrintUnitsPerMmExact;
+            painter.drawRoundedRect(stockLabelRect(grid, i), radius, radius);
+        } else {
+            painter.drawRect(
+                cellLayout(grid, labelPosition(grid, i), H, grid.captionReserved).frame);
+        }
+    }
+    painter.restore();
+}
+
+} // namespace
+
 bool printPage(QPainter& painter, LabelSource& source) {
     QPaintDevice* device = painter.device();
     const std::optional<LabelGrid> grid = source.pageGrid(device);
@@ -18,7 +41,14 @@ bool printPage(QPainter& painter, LabelSource& source) {
         return false;
     }
     usePrintUnits(painter, device);
+    if (source.style().outlines)
+        drawOutlines(painter, *grid, source.gridLineHeight());
+    // The first page starts after the positions already used on the sheet.
     int i = 0;
+    if (source.II == 0) {
+        i = std::clamp(source.skipped(), 0, std::max(1, grid->labelsPerPage) - 1);
+        source.XX = i;
+    }
     while (source.nextLabel(*grid)) {
         const LabelContent& content = source.content();
         const CellLayout cell =
@@ -63,13 +93,29 @@ bool printRun(QPagedPaintDevice& device, LabelSource& source, const PageProgress
         device, [&source](QPainter& painter) { return printPage(painter, source); }, progress);
 }
 
-int pageCount(const LabelGrid& grid, qint64 labels) {
+int pageCount(const LabelGrid& grid, qint64 labels, int skipped) {
     if (labels <= 0)
         return 1;
+    if (grid.labelsPerPage > 1)
+        labels += std::clamp(skipped, 0, grid.labelsPerPage - 1);
     if (grid.labelsPerPage < 1)
         return int(std::min<qint64>(labels, std::numeric_limits<int>::max()));
     return int(std::min<qint64>((labels + grid.labelsPerPage - 1) / grid.labelsPerPage,
                                 std::numeric_limits<int>::max()));
+}
+
+} // namespace printing
+
+namespace printing {
+
+QString firstLabelRefusal(int firstLabel, const LabelGrid& grid) {
+    const int perPage = std::max(1, grid.labelsPerPage);
+    if (firstLabel >= 1 && firstLabel <= perPage)
+        return {};
+    return perPage == 1 ? QStringLiteral("The first label must be 1: a page holds one label.")
+                        : QStringLiteral("The first label must be from 1 to %1: a page holds %1 "
+                                         "labels.")
+                              .arg(perPage);
 }
 
 } // namespace printing

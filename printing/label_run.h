@@ -8,6 +8,8 @@
 #include "printing/label_grid.h"
 #include "printing/label_painter.h"
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 
@@ -35,6 +37,11 @@ public:
     virtual float lineHeight() const = 0;
     // How the labels look.
     virtual const LabelStyle& style() const = 0;
+    // Positions left empty at the start of the first page (a sheet partly used already).
+    virtual int skipped() const { return 0; }
+    // The barcode line height the grid's cells are framed with, for outlines of positions
+    // that hold no label.
+    virtual float gridLineHeight() const { return lineHeight(); }
     // Whether a label is still to be drawn after the current one.
     virtual bool remains() const = 0;
     // The page is full and another follows: the source keeps its place for the next page.
@@ -60,7 +67,12 @@ bool printPages(QPagedPaintDevice& device, const std::function<bool(QPainter&)>&
 // Renders the whole run of `source` on `device`, page after page.
 bool printRun(QPagedPaintDevice& device, LabelSource& source, const PageProgress& progress = {});
 
-// Pages a run of `labels` labels takes on `grid` (never a blank last page); at least 1.
-int pageCount(const LabelGrid& grid, qint64 labels);
+// Pages a run of `labels` labels takes on `grid` (never a blank last page), its first page
+// starting `skipped` positions in; at least 1.
+int pageCount(const LabelGrid& grid, qint64 labels, int skipped = 0);
+
+// Why a run cannot start at label `firstLabel` (from 1, row by row) of `grid`'s pages, or
+// "" when it can. The window and the command line refuse with this text.
+QString firstLabelRefusal(int firstLabel, const LabelGrid& grid);
 
 } // namespace printing

@@ -27,6 +27,8 @@ LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device) {
 
 QString labelWidthRefusal(const SheetJob& job, QPaintDevice* device) {
     const LabelGrid grid = sheetGrid(job, device);
+    if (const QString start = firstLabelRefusal(job.firstLabel, grid); !start.isEmpty())
+        return start;
     if (!grid.stock) {
         const QString page = symbolWidthRefusal(
             measureTextPu(device, job.content.fontFamily, grid.barcodePoints, job.content.glyphs),
@@ -76,14 +78,17 @@ bool SheetRun::printAll(QPagedPaintDevice& device, const SheetJob& job, PageCopi
         return printAll(device, job);
     // A grid without room for a whole label still puts one on each page.
     const int perPage = std::max(1, sheetGrid(job, &device).labelsPerPage);
-    const int fullPages = job.count / perPage;
+    // A first page that starts further in is drawn on its own; the full pages follow it.
+    const int skipped = std::clamp(job.firstLabel - 1, 0, perPage - 1);
+    const int firstFull = skipped > 0 ? 1 : 0;
+    const int fullPages = (job.count - (skipped > 0 ? perPage - skipped : 0)) / perPage;
     if (fullPages < 2) {
         *copies = {};
         return printAll(device, job);
     }
     SheetJob drawn = job;
     drawn.count = job.count - (fullPages - 1) * perPage;
-    *copies = {0, fullPages - 1};
+    *copies = {firstFull, fullPages - 1};
     const bool printed = printAll(device, drawn);
     m_job = &job;
     return printed;

@@ -20,6 +20,7 @@ struct SheetJob {
     bool captionReserved = false; // Code 128 or EAN-128 selected
     int count = 1;                // labels in the run
     QString code;                 // the code as typed, with its check digit: named in refusals
+    int firstLabel = 1;           // the first page starts at this position (from 1)
 };
 
 // The run of one barcode times `count`: labels drawn in the run (II) and on the current
@@ -51,6 +52,7 @@ public:
     float lineHeight() const override { return m_lineHeight; }
     const LabelStyle& style() const override { return m_job->style; }
     bool remains() const override { return II < m_job->count; }
+    int skipped() const override { return m_job ? m_job->firstLabel - 1 : 0; }
 
 private:
     const SheetJob* m_job = nullptr;

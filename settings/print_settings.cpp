@@ -1,6 +1,8 @@
 #include "settings/print_settings.h"
 
 #include "settings/number_text.h"
+#include "settings/settings_store.h"
+#include "settings/store_entries.h"
 
 namespace settings {
 
@@ -72,6 +74,34 @@ printing::SheetJob sheetJob(const SettingsRecord& r, const printing::ShownBarcod
     job.count = count;
     job.code = barcode.typedCode + barcode.checkDigit;
     return job;
+}
+
+namespace {
+
+// What the first label is remembered for: the stock's ID, or "" for the computed grid.
+QString stockKey(const SettingsRecord& r) {
+    const std::optional<printing::LabelStock> stock = stockOf(r);
+    return stock ? stock->id : QString();
+}
+
+} // namespace
+
+int rememberedFirstLabel(const SettingsStore& store, const SettingsRecord& r) {
+    const QString text = read(store, entries::kFirstLabel);
+    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    bool ok = false;
+    const int n = text.left(space < 0 ? text.size() : space).toInt(&ok);
+    const QString stock = space < 0 ? QString() : text.mid(space + 1);
+    return ok && n >= 1 && stock == stockKey(r) ? n : 1;
+}
+
+void rememberFirstLabel(SettingsStore& store, const SettingsRecord& r, int firstLabel) {
+    write(store, entries::kFirstLabel,
+          QString::number(firstLabel) + QLatin1Char(' ') + stockKey(r));
+}
+
+bool outlinesShown(const SettingsStore& store) {
+    return read(store, entries::kOutlines) == QLatin1String("1");
 }
 
 } // namespace settings

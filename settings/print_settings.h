@@ -7,6 +7,8 @@
 #include "settings/settings_record.h"
 #include "symbology/symbology.h"
 
+class SettingsStore;
+
 namespace settings {
 
 printing::GridSettings gridSettings(const SettingsRecord& r);
@@ -18,5 +20,14 @@ printing::PrintJobSettings printJobSettings(const SettingsRecord& r);
 // A sheet of `count` identical labels of `barcode` with the record's layout and looks.
 printing::SheetJob sheetJob(const SettingsRecord& r, const printing::ShownBarcode& barcode,
                             const QString& title, const QString& comment, int count);
+
+// The first label remembered for the record's stock (or its computed grid); 1 when none
+// was chosen for it.
+int rememberedFirstLabel(const SettingsStore& store, const SettingsRecord& r);
+// Keeps `firstLabel` for the next print on the record's stock.
+void rememberFirstLabel(SettingsStore& store, const SettingsRecord& r, int firstLabel);
+
+// Whether every label's outline is drawn on preview and print.
+bool outlinesShown(const SettingsStore& store);
 
 } // namespace settings

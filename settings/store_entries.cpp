@@ -26,11 +26,14 @@ QString historyKey(int slot) {
 
 const QList<const StoreEntry*>& otherEntries() {
     using namespace entries;
+    // clang-format off
     static const QList<const StoreEntry*> all = {
         &kSymbology,     &kTitle,        &kComment,     &kDocumentFolder,
         &kImageFolder,   &kImageFormat,  &kImageDpi,    &kPaperFormat,
         &kPreset,        &kBackupFolder, &kSheetFolder, &kImportFolder,
-        &kOldRowSpacing, &kUpdateUrl,    &kUpdateKey,   &kUpdateCa};
+        &kOldRowSpacing, &kUpdateUrl,    &kUpdateKey,   &kUpdateCa,
+        &kFirstLabel,    &kOutlines};
+    // clang-format on
     return all;
 }
 

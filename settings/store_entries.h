@@ -48,6 +48,11 @@ inline constexpr StoreEntry kPreset{"PLA"};
 // user kept (a JSON array of products).
 inline constexpr StoreEntry kStock{"STK"};
 inline constexpr StoreEntry kCustomStock{"STKC"};
+// A sheet partly used: the first free label and the stock it was chosen for ("N ID"; no ID
+// for the computed grid), offered again for the next print on that stock.
+inline constexpr StoreEntry kFirstLabel{"FLAB"};
+// Every label's outline drawn on preview and print ("1"), to check a layout on plain paper.
+inline constexpr StoreEntry kOutlines{"OUTL", "0"};
 // Settings backup files: the last folder.
 inline constexpr StoreEntry kBackupFolder{"CHRE", "", DefaultFolder::Documents};
 // Data sheet files and imported workbooks: the last folders.

@@ -10,6 +10,7 @@
 #include "platform/product.h"
 #include "platform/toolbar_reorder.h"
 #include "printing/rounding.h"
+#include "settings/print_settings.h"
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
 
@@ -170,6 +171,16 @@ void Tableau::buildControls() {
     imageButton(ButtonImprimer, "ButtonImprimer", "Print", "print.png", QSize(32, 32));
     for (QPushButton* b : {ButtonReglagesImpression, ButtonApercu, ButtonImprimer})
         b->resize(44, 44);
+    LabelPremiereEtiquette = new QLabel(QStringLiteral("First label"), this);
+    LabelPremiereEtiquette->resize(72, 30);
+    ListPremiereEtiquette = new QSpinBox(this);
+    ListPremiereEtiquette->setObjectName(QStringLiteral("ListPremiereEtiquette"));
+    ListPremiereEtiquette->setRange(1, 9999);
+    ListPremiereEtiquette->resize(70, 30);
+    LabelPremiereEtiquette->setBuddy(ListPremiereEtiquette);
+    ListPremiereEtiquette->setToolTip(
+        QStringLiteral("First free label of the sheet, counted row by row from 1: the labels "
+                       "before it are left empty on the first page"));
     LabelNbLignes = new QLabel(this);
     LabelNbLignes->setObjectName(QStringLiteral("LabelNbLignes"));
     LabelNbLignes->resize(200, 20);
@@ -190,6 +201,10 @@ void Tableau::buildControls() {
     connect(ButtonGenerer, &QPushButton::clicked, this, &Tableau::ButtonGenerer_Click);
     connect(ButtonApercu, &QPushButton::clicked, this, &Tableau::ButtonApercu_Click);
     connect(ButtonImprimer, &QPushButton::clicked, this, &Tableau::ButtonImprimer_Click);
+    connect(ListPremiereEtiquette, &QSpinBox::editingFinished, this, [this] {
+        settings::rememberFirstLabel(m_store, m_main.settingsRecord(),
+                                     ListPremiereEtiquette->value());
+    });
     connect(Button_Import_Excel, &QPushButton::clicked, this, &Tableau::Button_Import_Excel_Click);
     connect(Button_ImportOpen_Office, &QPushButton::clicked, this,
             &Tableau::Button_ImportOpen_Office_Click);
@@ -268,6 +283,8 @@ void Tableau::placeControls() {
     ButtonReglagesImpression->move(10, below + 6);
     ButtonApercu->move(94, below + 6);
     ButtonImprimer->move(182, below + 6);
+    LabelPremiereEtiquette->move(240, below + 13);
+    ListPremiereEtiquette->move(314, below + 13);
     LabelNbLignes->move(405, below + 6);
     ButtonFermer->move(gridRight - ButtonFermer->width(), below + 26);
     ButtonAfficher->move(gridRight - ButtonAfficher->width(), 70);
@@ -297,6 +314,9 @@ void Tableau::showSheet() {
 }
 
 void Tableau::showEvent(QShowEvent* event) {
+    // The first label last chosen for the stock printed on, here or in the main window.
+    ListPremiereEtiquette->setValue(
+        settings::rememberedFirstLabel(m_store, m_main.settingsRecord()));
     // Centred on the main window the first time it shows.
     if (!m_placed) {
         m_placed = true;

@@ -9,6 +9,7 @@
 #include "datasheet/import/spreadsheet_import.h"
 #include "datasheet/sheet_print.h"
 
+#include <QSpinBox>
 #include <QTableView>
 #include <QWidget>
 
@@ -81,6 +82,8 @@ public:
     QPushButton* ButtonApercu = nullptr;
     QPushButton* ButtonImprimer = nullptr;
     QLabel* LabelNbLignes = nullptr; // row counter
+    QLabel* LabelPremiereEtiquette = nullptr;
+    QSpinBox* ListPremiereEtiquette = nullptr; // first free label of a sheet partly used
     QPushButton* ButtonFermer = nullptr;
 
     // The series generator, once it has been opened.

@@ -38,6 +38,12 @@ bool Tableau::pDoc_PrintPage(QPainter& painter) {
 
 bool Tableau::startPrintRun() {
     commitEdit();
+    // A first label still being typed counts, and is kept for the next print.
+    if (ListPremiereEtiquette->hasFocus()) {
+        ListPremiereEtiquette->interpretText();
+        settings::rememberFirstLabel(m_store, m_main.settingsRecord(),
+                                     ListPremiereEtiquette->value());
+    }
     if (m_sheet.empty()) {
         m_dialogs.message(this, title(), QStringLiteral("No data to print"),
                           platform::MessageIcon::Information);
@@ -49,6 +55,8 @@ bool Tableau::startPrintRun() {
     job.grid = settings::gridSettings(record);
     job.style = settings::labelStyle(record);
     job.mainWindowCaption = symbology::hasCaption(m_main.symbology());
+    job.firstLabel = ListPremiereEtiquette->value();
+    job.style.outlines = settings::outlinesShown(m_store);
     pRun.start(m_sheet.rows(), job);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/product.h"
 #include "settings/backup_file.h"
 #include "settings/number_text.h"
+#include "settings/print_settings.h"
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
 
@@ -240,6 +241,7 @@ void Reglages::loadStep() {
     if (choice.selectRoll)
         FormatSelectors[size_t(PaperFormatId::Roll)]->setChecked(true);
     markPreset(choice.marked);
+    CheckBoxContours->setChecked(settings::outlinesShown(m_store));
     ButtonAppliquerReglages->setEnabled(false);
     DEMARRAGE = false;
 }
@@ -346,6 +348,10 @@ void Reglages::CheckBoxLimiter_CheckedChanged(bool checked) {
 
 void Reglages::Appliquer_Changements() {
     const DialogState s = state();
+    // Written once changed: a store that never had it keeps to the default.
+    if (CheckBoxContours->isChecked() != settings::outlinesShown(m_store))
+        settings::write(m_store, settings::entries::kOutlines,
+                        CheckBoxContours->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     const platform::FileWriteResult stored =
         settings::Appliquer_Changements(m_record, m_store, s.values, m_locale);
     showUnit(s.values.inches);
@@ -376,6 +382,7 @@ void Reglages::ButtonParDefaut_Click() {
         return;
     DialogState s = state();
     restoreFactorySettings(s, m_record);
+    CheckBoxContours->setChecked(false);
     showState(s);
     showColours();
     showFontPreviews(true);

@@ -851,3 +851,22 @@ TEST_F(ReglagesTest, Screenshots) {
         click(r.ButtonChoisirPlanche);
     });
 }
+
+// "Show label outlines" on the Printing tab is off at first; ticked from the keyboard it is
+// kept when the dialog closes and shows ticked the next time, until it is unticked.
+TEST_F(ReglagesTest, ShowLabelOutlinesIsKept) {
+    for (const bool tick : {true, false}) {
+        play(Reglages::TabPrinting, [&](Reglages& r) {
+            EXPECT_EQ(r.CheckBoxContours->isChecked(), !tick);
+            click(r.ComboPrintResolution);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            ASSERT_EQ(QApplication::focusWidget(), r.ComboPrintResolution);
+            QTest::keyClick(r.ComboPrintResolution, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), r.CheckBoxContours);
+            QTest::keyClick(r.CheckBoxContours, Qt::Key_Space);
+            EXPECT_EQ(r.CheckBoxContours->isChecked(), tick);
+        });
+        EXPECT_EQ(entries()[q("OUTL")], tick ? q("1") : q("0"));
+        EXPECT_EQ(settings::outlinesShown(*store), tick);
+    }
+}
