@@ -218,7 +218,7 @@ int printSheet(const QCommandLineParser& a, QTextStream&, QTextStream& err) {
     if (!s.error.isEmpty())
         return fail(err, "print", s.error);
     return printToOutput(
-        a, err, settings::printJobSettings(s.record), QStringLiteral("Quillmark data sheet"),
+        a, err, settings::printJobSettings(s.record), QStringLiteral("Quillmark data sheet"), s.run,
         [&](QPaintDevice* device) { return s.run.widthRefusal(device); },
         [&](QPagedPaintDevice& device) { return printing::printRun(device, s.run); });
 }
