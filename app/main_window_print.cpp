@@ -88,6 +88,8 @@ void Form1::Apercu() {
         return;
     settings::useInstalledPrinter(*this, platform::installedPrinters());
     pRun.reset();
+    // The preview shows the labels where they belong; only the printer's job is corrected.
+    pRun.calibration = {};
     ApercuUnitaire();
 }
 
@@ -127,6 +129,7 @@ void Form1::Imprimer() {
     printer.setDocName(QStringLiteral("Quillmark ") + barcodeTag());
     if (!labelsFit(m_dialogs, this, currentSheetJob(), printer))
         return;
+    pRun.calibration = settings::printerCalibration(m_store, job.IMPRIMANTE);
     const bool sent = printing::printPages(
         printer, [this](QPainter& painter) { return pDoc_PrintPage(painter); });
     if (!sent) {

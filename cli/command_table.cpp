@@ -6,8 +6,9 @@ namespace cli {
 
 const QList<Command>& commands() {
     static const QList<Command> table = {
-        encodeCommand(), printCommand(), layoutCommand(), imageCommand(),  importCommand(),
-        seriesCommand(), sheetCommand(), stockCommand(),  updateCommand(), settingsCommand(),
+        encodeCommand(), printCommand(),    layoutCommand(),    imageCommand(),
+        importCommand(), seriesCommand(),   sheetCommand(),     stockCommand(),
+        updateCommand(), settingsCommand(), calibrateCommand(),
     };
     return table;
 }

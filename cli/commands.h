@@ -37,6 +37,7 @@ Command settingsCommand();
 Command seriesCommand();
 Command sheetCommand();
 Command stockCommand();
+Command calibrateCommand();
 Command updateCommand();
 
 // An option that takes a value, named without its dashes ("type", "o"), and one that does not.

@@ -13,6 +13,7 @@
 #include "settings/print_settings.h"
 #include "settings/settings_record.h"
 #include "settings/settings_store.h"
+#include "settings/store_entries.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace cli {
 
@@ -49,6 +51,21 @@ std::unique_ptr<QPagedPaintDevice> layoutDevice(const settings::SettingsRecord& 
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printing::preparePrinter(*printer, pj);
     return printer;
+}
+
+std::vector<QRectF> labelRectsMm(const printing::LabelGrid& g, float lineHeight) {
+    std::vector<QRectF> labels;
+    const int count = std::max(1, g.labelsPerPage);
+    for (int i = 0; i < count; ++i) {
+        QRectF r = g.stock ? printing::stockLabelRect(g, i)
+                           : printing::cellLayout(g, printing::labelPosition(g, i), lineHeight,
+                                                  g.captionReserved)
+                                 .frame;
+        r.translate(g.hardLeftMarginPu, g.hardTopMarginPu);
+        const double mm = 25.4 / 100.0;
+        labels.emplace_back(r.x() * mm, r.y() * mm, r.width() * mm, r.height() * mm);
+    }
+    return labels;
 }
 
 int startOption(const QCommandLineParser& a, QString& error) {
@@ -80,30 +97,33 @@ QByteArray layoutJson(const printing::LabelGrid& g, float lineHeight, int firstL
     o.insert("hard_top_margin", rounded(g.hardTopMarginPu));
     o.insert("hard_left_margin", rounded(g.hardLeftMarginPu));
     o.insert("stock", g.stock ? g.stock->id : QString());
-    // Every label of a page, in millimetres from the paper's top-left corner: the stock's
-    // labels, or the frames of the computed grid's cells.
     QJsonArray labels;
-    const int count = std::max(1, g.labelsPerPage);
-    for (int i = 0; i < count; ++i) {
-        QRectF r = g.stock ? printing::stockLabelRect(g, i)
-                           : printing::cellLayout(g, printing::labelPosition(g, i), lineHeight,
-                                                  g.captionReserved)
-                                 .frame;
-        r.translate(g.hardLeftMarginPu, g.hardTopMarginPu);
-        const double mm = 25.4 / 100.0;
-        labels.append(QJsonArray{rounded(r.x() * mm), rounded(r.y() * mm), rounded(r.width() * mm),
-                                 rounded(r.height() * mm)});
-    }
+    for (const QRectF& r : labelRectsMm(g, lineHeight))
+        labels.append(
+            QJsonArray{rounded(r.x()), rounded(r.y()), rounded(r.width()), rounded(r.height())});
     o.insert("labels_mm", labels);
     o.insert("first_label", firstLabel);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
 int printToOutput(const QCommandLineParser& a, QTextStream& err, printing::PrintJobSettings pj,
-                  const QString& docName, const std::function<QString(QPaintDevice*)>& refusal,
+                  const QString& docName, printing::LabelSource& source,
+                  const std::function<QString(QPaintDevice*)>& refusal,
                   const std::function<bool(QPagedPaintDevice&)>& paint,
                   const printing::SharedPagesRender& pdfPaint) {
+    const SettingsStore store;
     if (a.isSet(QStringLiteral("pdf"))) {
+        // A PDF file is never corrected unless asked to look as a printer prints it.
+        source.calibration = {};
+        if (a.isSet(QStringLiteral("calibration"))) {
+            const QString printer = a.value(QStringLiteral("calibration"));
+            if (!store.contains(settings::calibrationKey(printer)))
+                return fail(err, "print",
+                            QStringLiteral("no calibration is stored for %1 (see quillmark-cli "
+                                           "calibrate)")
+                                .arg(printer));
+            source.calibration = settings::printerCalibration(store, printer);
+        }
         // Measured on PDF output like the file's, before the file is touched.
         QBuffer scratch;
         scratch.open(QIODevice::WriteOnly);
@@ -120,9 +140,14 @@ int printToOutput(const QCommandLineParser& a, QTextStream& err, printing::Print
         return 0;
     }
 
+    if (a.isSet(QStringLiteral("calibration")))
+        return fail(err, "print",
+                    QStringLiteral("--calibration goes with --pdf: a printer's jobs always "
+                                   "take its calibration"));
     pj.IMPRIMANTE = a.value(QStringLiteral("printer"));
     if (QPrinterInfo::printerInfo(pj.IMPRIMANTE).isNull())
         return fail(err, "print", QStringLiteral("no printer named %1").arg(pj.IMPRIMANTE));
+    source.calibration = settings::printerCalibration(store, pj.IMPRIMANTE);
     QPrinter printer(QPrinter::HighResolution);
     printing::preparePrinter(printer, pj);
     printer.setDocName(docName);
@@ -179,7 +204,7 @@ int print(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     job.style.outlines = a.isSet(QStringLiteral("outlines"));
     printing::SheetRun run;
     return printToOutput(
-        a, err, settings::printJobSettings(record), QStringLiteral("Quillmark ") + t.code,
+        a, err, settings::printJobSettings(record), QStringLiteral("Quillmark ") + t.code, run,
         [&](QPaintDevice* device) { return printing::labelWidthRefusal(job, device); },
         [&](QPagedPaintDevice& device) { return run.printAll(device, job); },
         [&](QPagedPaintDevice& device, printing::PageCopies* copies) {
@@ -231,11 +256,12 @@ Command printCommand() {
                                       valueOption("comment", "TEXT"), valueOption("count", "N"),
                                       valueOption("pdf", "FILE"), valueOption("printer", "NAME"),
                                       valueOption("sheet", "FILE"), valueOption("start", "N"),
-                                      flagOption("outlines")} +
+                                      flagOption("outlines"),
+                                      valueOption("calibration", "PRINTER")} +
                 presetOptions(),
             "  print --type TYPE [--title TEXT] [--comment TEXT] [--count N] [--start N]\n"
             "        [--outlines] [--preset CODE [--roll WxH]] [--stock ID | --stock-file FILE]\n"
-            "        (--pdf FILE | --printer NAME) CODE\n"
+            "        (--pdf FILE [--calibration PRINTER] | --printer NAME) CODE\n"
             "      Prints a sheet of identical labels of CODE, as the main window prints it:\n"
             "      into a PDF file, or on the named printer. N defaults to the number of labels\n"
             "      in the settings (1 to 9999).\n"
@@ -257,11 +283,14 @@ Command printCommand() {
             "      --outlines      draw every label's outline on every page (the product's\n"
             "                      label, or the computed grid's cell), to check a layout on\n"
             "                      plain paper; off unless given\n"
+            "      --calibration P with --pdf: corrects the pages as printer P's are (see\n"
+            "                      calibrate); a job sent to a printer always takes that\n"
+            "                      printer's calibration, a PDF file none without it\n"
             "      A barcode too wide for its label is drawn with smaller modules, down to\n"
             "      the smallest its symbology allows; below that the print is refused.\n"
             "  print --sheet FILE.tab [--preset CODE [--roll WxH] [--count N]] [--start N]\n"
-            "        [--outlines]\n"
-            "        [--stock ID | --stock-file FILE] (--pdf FILE | --printer NAME)\n"
+            "        [--outlines] [--stock ID | --stock-file FILE]\n"
+            "        (--pdf FILE [--calibration PRINTER] | --printer NAME)\n"
             "      Prints a data sheet file as the data sheet window prints its rows: every\n"
             "      row in its own symbology with its title, comment and number of copies,\n"
             "      the copies of all rows filling the pages one after the other. A file the\n"
@@ -271,9 +300,86 @@ Command printCommand() {
             "      As in the data sheet window, a row prints at most 9999 labels, a run at\n"
             "      most 10000000, and a code longer than any barcode that could fit the\n"
             "      page is refused, the row named.\n"
-            "      --start N and --outlines as for print: the rows' copies fill the first page\n"
-            "      from label N.\n",
+            "      --start N, --outlines and --calibration as for print: the rows' copies fill\n"
+            "      the first page from label N.\n",
             print};
+}
+
+namespace {
+
+// "DX,DY" in millimetres.
+std::optional<QPointF> figures(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool okX = false, okY = false;
+    const double x = parts[0].trimmed().toDouble(&okX);
+    const double y = parts[1].trimmed().toDouble(&okY);
+    if (!okX || !okY || std::abs(x) > 50 || std::abs(y) > 50)
+        return std::nullopt;
+    return QPointF(x, y);
+}
+
+int calibrate(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
+    const QString printer = a.value(QStringLiteral("printer"));
+    if (printer.isEmpty())
+        return fail(err, "calibrate", QStringLiteral("give the printer with --printer NAME"));
+    const std::optional<QPointF> first = figures(a.value(QStringLiteral("first")));
+    const std::optional<QPointF> last = figures(a.value(QStringLiteral("last")));
+    if (!first || !last)
+        return fail(err, "calibrate",
+                    QStringLiteral("give --first DX,DY and --last DX,DY: how far, in "
+                                   "millimetres (right and down positive), the first and last "
+                                   "label's crosses sit from the real labels' centres"));
+    const SheetSettings sheet = sheetSettings(a);
+    if (!sheet.error.isEmpty())
+        return fail(err, "calibrate", sheet.error);
+    // The labels of a page as the paper holds them: PDF output has no margins.
+    const printing::SheetJob job = settings::sheetJob(
+        sheet.record,
+        printing::makeShownBarcode(symbology::Symbology::Ean13, QStringLiteral("590123412345")),
+        QString(), QString(), 1);
+    QBuffer sink;
+    const std::unique_ptr<QPagedPaintDevice> device = layoutDevice(sheet.record, true, sink);
+    const printing::LabelGrid g = printing::sheetGrid(job, device.get());
+    const std::vector<QRectF> labels =
+        labelRectsMm(g, printing::barcodeLineHeight(job.content.fontFamily, g.barcodePoints));
+    QString why;
+    const std::optional<printing::Calibration> c = printing::calibrationFromFigures(
+        labels.front().center(), labels.back().center(), *first, *last, &why);
+    if (!c)
+        return fail(err, "calibrate", why);
+    SettingsStore store;
+    settings::storeCalibration(store, printer, *c);
+    QJsonObject o;
+    o.insert("printer", printer);
+    o.insert("dx_mm", c->dxMm);
+    o.insert("dy_mm", c->dyMm);
+    o.insert("scale_x", c->scaleX);
+    o.insert("scale_y", c->scaleY);
+    out << QJsonDocument(o).toJson(QJsonDocument::Compact) << "\n";
+    return 0;
+}
+
+} // namespace
+
+Command calibrateCommand() {
+    return {"calibrate",
+            QList<QCommandLineOption>{valueOption("printer", "NAME"), valueOption("first", "DX,DY"),
+                                      valueOption("last", "DX,DY")} +
+                presetOptions(),
+            "  calibrate --printer NAME --first DX,DY --last DX,DY\n"
+            "        [--preset CODE | --stock ID | --stock-file FILE]\n"
+            "      Stores the calibration of a printer: DX,DY are how far, in millimetres,\n"
+            "      the printed centres of the first and of the last label of a page sit\n"
+            "      from the real labels' centres (right and down positive), on the label\n"
+            "      sheet of the settings or of --preset, --stock or --stock-file. The\n"
+            "      offset (up to 10 mm) and scale (0.97 to 1.03) of each axis that bring\n"
+            "      them back are kept for that printer and printed as one JSON object\n"
+            "      (dx_mm, dy_mm, scale_x, scale_y); every job sent to the printer then\n"
+            "      takes them, and a PDF file with print --calibration NAME. Figures that\n"
+            "      ask for more are refused.\n",
+            calibrate};
 }
 
 Command layoutCommand() {

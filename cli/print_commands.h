@@ -2,6 +2,7 @@
 // What quillmark-cli print and layout share with their data sheet forms (--sheet).
 
 #include "printing/label_grid.h"
+#include "printing/label_run.h"
 #include "printing/print_job.h"
 #include "settings/settings_record.h"
 
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace cli {
 
@@ -20,6 +22,10 @@ namespace cli {
 // `sink`) when `pdf` is asked or there is no such printer.
 std::unique_ptr<QPagedPaintDevice> layoutDevice(const settings::SettingsRecord& record, bool pdf,
                                                 QBuffer& sink);
+
+// Every label of a page of `grid`, in millimetres from the paper's top-left corner: the
+// stock's labels, or the frames of the computed grid's cells.
+std::vector<QRectF> labelRectsMm(const printing::LabelGrid& grid, float lineHeight);
 
 // The grid as the one-line JSON object layout prints, with the barcode line height and the
 // label the first page starts at.
@@ -29,13 +35,15 @@ QByteArray layoutJson(const printing::LabelGrid& grid, float lineHeight, int fir
 // not a number from 1 to 9999. Whether a page holds that many labels is the print's refusal.
 int startOption(const QCommandLineParser& args, QString& error);
 
-// Sends a print run to the PDF file of --pdf (through the atomic writer) or to the printer of
-// --printer: `refusal` measures the labels on a device like the output's before anything is
-// written ("" when they fit), `paint` lays the pages out. The exit status, with the reason on
+// Sends a print run of `source` to the PDF file of --pdf (through the atomic writer; corrected
+// only by the calibration of --calibration PRINTER) or to the printer of --printer (corrected
+// by its calibration): `refusal` measures the labels on a device like the output's before anything
+// is written ("" when they fit), `paint` lays the pages out. The exit status, with the reason on
 // `err` for a refused or failed run. With `pdfPaint`, the PDF file is laid out by it instead,
 // with the pages that repeat drawn once.
 int printToOutput(const QCommandLineParser& args, QTextStream& err,
                   printing::PrintJobSettings settings, const QString& docName,
+                  printing::LabelSource& source,
                   const std::function<QString(QPaintDevice*)>& refusal,
                   const std::function<bool(QPagedPaintDevice&)>& paint,
                   const printing::SharedPagesRender& pdfPaint = {});

@@ -220,7 +220,7 @@ int printSheet(const QCommandLineParser& a, QTextStream&, QTextStream& err) {
         return fail(err, "print", s.error);
     const printing::GridSettings grid = settings::gridSettings(s.record);
     return printToOutput(
-        a, err, settings::printJobSettings(s.record), QStringLiteral("Quillmark data sheet"),
+        a, err, settings::printJobSettings(s.record), QStringLiteral("Quillmark data sheet"), s.run,
         [&](QPaintDevice* device) {
             // The limits first: they never encode or measure a code.
             const QString beyond = datasheet::sheetLimitRefusal(s.rows, grid, device);

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace printing {
@@ -31,7 +32,56 @@ void drawOutlines(QPainter& painter, const LabelGrid& grid, float H) {
     painter.restore();
 }
 
+// Draws in print units corrected by `c`, which works from the paper's corner: the printable
+// area starts the device's unprintable margins inside it.
+void calibrate(QPainter& painter, QPaintDevice* device, const Calibration& c) {
+    const QPointF margins(hardLeftMarginPu(device), hardTopMarginPu(device));
+    painter.translate(-margins + QPointF(c.dxMm, c.dyMm) * kPrintUnitsPerMmExact);
+    painter.scale(c.scaleX, c.scaleY);
+    painter.translate(margins);
+}
+
 } // namespace
+
+std::optional<Calibration> calibrationFromFigures(QPointF firstMm, QPointF lastMm,
+                                                  QPointF firstOffMm, QPointF lastOffMm,
+                                                  QString* why) {
+    // The printer puts a point p at a + b p on each axis; the correction draws p where the
+    // printer takes it back to p: at (p - a) / b. One label across an axis gives no scale.
+    const auto axis = [](double first, double last, double firstOff, double lastOff, double& scale,
+                         double& offset) {
+        double b = 1;
+        if (std::abs(last - first) > 1.0)
+            b = ((last + lastOff) - (first + firstOff)) / (last - first);
+        const double a = first + firstOff - b * first;
+        scale = 1 / b;
+        offset = -a / b;
+    };
+    Calibration c;
+    axis(firstMm.x(), lastMm.x(), firstOffMm.x(), lastOffMm.x(), c.scaleX, c.dxMm);
+    axis(firstMm.y(), lastMm.y(), firstOffMm.y(), lastOffMm.y(), c.scaleY, c.dyMm);
+    const auto within = [](double v, double lo, double hi) { return v >= lo && v <= hi; };
+    if (!within(c.scaleX, kMinCalibrationScale, kMaxCalibrationScale) ||
+        !within(c.scaleY, kMinCalibrationScale, kMaxCalibrationScale) ||
+        !within(c.dxMm, -kMaxCalibrationOffsetMm, kMaxCalibrationOffsetMm) ||
+        !within(c.dyMm, -kMaxCalibrationOffsetMm, kMaxCalibrationOffsetMm)) {
+        if (why)
+            *why = QStringLiteral("These figures ask for an offset of %1, %2 mm and a scale of "
+                                  "%3, %4; a printer is corrected by at most 10 mm and a scale "
+                                  "from 0.97 to 1.03. Check the figures and their signs.")
+                       .arg(c.dxMm, 0, 'f', 1)
+                       .arg(c.dyMm, 0, 'f', 1)
+                       .arg(c.scaleX, 0, 'f', 4)
+                       .arg(c.scaleY, 0, 'f', 4);
+        return std::nullopt;
+    }
+    // Kept to the steps the figures are typed in: 0.1 mm and 0.0001.
+    c.dxMm = std::round(c.dxMm * 10) / 10;
+    c.dyMm = std::round(c.dyMm * 10) / 10;
+    c.scaleX = std::round(c.scaleX * 10000) / 10000;
+    c.scaleY = std::round(c.scaleY * 10000) / 10000;
+    return c;
+}
 
 bool printPage(QPainter& painter, LabelSource& source) {
     QPaintDevice* device = painter.device();
@@ -41,6 +91,8 @@ bool printPage(QPainter& painter, LabelSource& source) {
         return false;
     }
     usePrintUnits(painter, device);
+    if (!source.calibration.isIdentity())
+        calibrate(painter, device, source.calibration);
     if (source.style().outlines)
         drawOutlines(painter, *grid, source.gridLineHeight());
     // The first page starts after the positions already used on the sheet.

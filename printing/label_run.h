@@ -19,10 +19,38 @@ class QPainter;
 
 namespace printing {
 
+// How a printer's pages are corrected so that labels land where they should: every point of
+// the page, in millimetres from the paper's top-left corner, is drawn at (x * scaleX + dxMm,
+// y * scaleY + dyMm). The identity changes nothing.
+struct Calibration {
+    double dxMm = 0;
+    double dyMm = 0;
+    double scaleX = 1;
+    double scaleY = 1;
+
+    bool isIdentity() const { return dxMm == 0 && dyMm == 0 && scaleX == 1 && scaleY == 1; }
+    friend bool operator==(const Calibration&, const Calibration&) = default;
+};
+
+// The limits a calibration keeps to: ±10 mm, and a scale from 0.97 to 1.03.
+inline constexpr double kMaxCalibrationOffsetMm = 10.0;
+inline constexpr double kMinCalibrationScale = 0.97;
+inline constexpr double kMaxCalibrationScale = 1.03;
+
+// The calibration that brings labels back where they belong, from how far the printed centres
+// of the first and last labels of a page (at `firstMm` and `lastMm` from the paper's corner)
+// sat from the real labels' centres (`firstOffMm`, `lastOffMm`, right and down positive).
+// With `why` set and none returned when the figures ask for more than the limits allow.
+std::optional<Calibration> calibrationFromFigures(QPointF firstMm, QPointF lastMm,
+                                                  QPointF firstOffMm, QPointF lastOffMm,
+                                                  QString* why);
+
 class LabelSource {
 public:
     int II = 0; // labels drawn in the run (counted only)
     int XX = 0; // labels drawn on the current page
+    // The correction of the printer the run is sent to; the identity for PDF files.
+    Calibration calibration;
 
     virtual ~LabelSource() = default;
 

@@ -4,6 +4,8 @@
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
 
+#include <cmath>
+
 namespace settings {
 
 printing::GridSettings gridSettings(const SettingsRecord& r) {
@@ -98,6 +100,36 @@ int rememberedFirstLabel(const SettingsStore& store, const SettingsRecord& r) {
 void rememberFirstLabel(SettingsStore& store, const SettingsRecord& r, int firstLabel) {
     write(store, entries::kFirstLabel,
           QString::number(firstLabel) + QLatin1Char(' ') + stockKey(r));
+}
+
+printing::Calibration printerCalibration(const SettingsStore& store, const QString& printer) {
+    const QStringList figures =
+        store.get(calibrationKey(printer)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (printer.isEmpty() || figures.size() != 4)
+        return {};
+    double v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = figures[i].toDouble(&ok);
+        if (!ok)
+            return {};
+    }
+    using namespace printing;
+    if (std::abs(v[0]) > kMaxCalibrationOffsetMm || std::abs(v[1]) > kMaxCalibrationOffsetMm ||
+        v[2] < kMinCalibrationScale || v[2] > kMaxCalibrationScale || v[3] < kMinCalibrationScale ||
+        v[3] > kMaxCalibrationScale)
+        return {};
+    return {v[0], v[1], v[2], v[3]};
+}
+
+void storeCalibration(SettingsStore& store, const QString& printer,
+                      const printing::Calibration& c) {
+    store.save(calibrationKey(printer), QStringLiteral("%1 %2 %3 %4")
+                                            .arg(c.dxMm, 0, 'f', 1)
+                                            .arg(c.dyMm, 0, 'f', 1)
+                                            .arg(c.scaleX, 0, 'f', 4)
+                                            .arg(c.scaleY, 0, 'f', 4));
+    store.sync();
 }
 
 bool outlinesShown(const SettingsStore& store) {

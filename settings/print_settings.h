@@ -27,6 +27,11 @@ int rememberedFirstLabel(const SettingsStore& store, const SettingsRecord& r);
 // Keeps `firstLabel` for the next print on the record's stock.
 void rememberFirstLabel(SettingsStore& store, const SettingsRecord& r, int firstLabel);
 
+// The calibration stored for `printer`; the identity when it has none (or an unreadable one).
+printing::Calibration printerCalibration(const SettingsStore& store, const QString& printer);
+void storeCalibration(SettingsStore& store, const QString& printer,
+                      const printing::Calibration& calibration);
+
 // Whether every label's outline is drawn on preview and print.
 bool outlinesShown(const SettingsStore& store);
 

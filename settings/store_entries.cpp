@@ -20,6 +20,10 @@ QString folderOr(QStandardPaths::StandardLocation location) {
 
 } // namespace
 
+QString calibrationKey(const QString& printer) {
+    return QStringLiteral("CAL_") + printer;
+}
+
 QString historyKey(int slot) {
     return QString::number(slot);
 }

@@ -69,6 +69,10 @@ inline constexpr StoreEntry kUpdateCa{"UPDATE_CA"};
 // clang-format on
 } // namespace entries
 
+// Printer calibration: one entry a printer, "CAL_" and its name, holding "DX DY SX SY" (the
+// offsets in millimetres and the scales the printer's pages are corrected by).
+QString calibrationKey(const QString& printer);
+
 // The code history: slots "1" (most recent) to "100".
 inline constexpr int kHistorySlots = 100;
 QString historyKey(int slot);
@@ -88,7 +92,7 @@ QString defaultText(const StoreEntry& entry);
 void write(SettingsStore& store, const StoreEntry& entry, const QString& text);
 
 // The key of every entry the program may write: the record's fields, the rows above and
-// the history slots.
+// the history slots (the calibrations of printers are named by the printers).
 QStringList allKeys();
 
 } // namespace settings

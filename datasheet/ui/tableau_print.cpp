@@ -90,6 +90,8 @@ void Tableau::ApercuUnitaire_tableau() {
     printing::preparePrinter(printer, job);
     if (!labelsFit(printer))
         return;
+    // The preview shows the labels where they belong; only the printer's job is corrected.
+    pRun.calibration = {};
     m_dialogs.preview(this, printer, printing::previewWindowSize(job), printing::kPreviewZoom,
                       [this](QPrinter* target) { renderRun(*target); });
 }
@@ -107,6 +109,7 @@ void Tableau::Impression_tableau() {
     printer.setDocName(QStringLiteral("Quillmark data sheet"));
     if (!labelsFit(printer))
         return;
+    pRun.calibration = settings::printerCalibration(m_store, job.IMPRIMANTE);
     renderRun(printer);
 }
 

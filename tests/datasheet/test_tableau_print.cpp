@@ -5,6 +5,7 @@
 
 #include "datasheet/sheet_file.h"
 #include "datasheet/ui/tableau.h"
+#include "settings/print_settings.h"
 #include "support/cups_pdf.h"
 #include "support/processes.h"
 #include "symbology/render.h"
@@ -324,4 +325,45 @@ TEST_F(TableauPrint, ThroughCupsQueue) {
     dialogs.previewTarget = preview.get();
     click(t.ButtonApercu);
     EXPECT_EQ(scannedCodes(dir.filePath("preview.pdf"), dir.path()), pages);
+}
+
+// The First label box beside Print: a value typed and not yet committed starts the first
+// page there, the rows' labels carried on to the next page; it is kept for the next print,
+// and one beyond the labels of a page is refused.
+TEST_F(TableauPrint, FirstLabelTyped) {
+    Tableau& t = open();
+    t.sheet().replaceRows(codeRows(4));
+    const auto probe = pdfPrinter(dir.filePath("probe.pdf"));
+    t.pRun.start(t.sheet().rows(), datasheet::SheetPrintJob{settings::gridSettings(*window)});
+    const int perPage = t.pRun.grid(probe.get())->labelsPerPage;
+    ASSERT_GE(perPage, 4);
+    const struct {
+        int first, pages;
+    } rows[] = {{1, 1}, {perPage - 3, 1}, {perPage - 2, 2}, {perPage, 2}};
+    for (const auto& r : rows) {
+        QTest::mouseClick(t.ListPremiereEtiquette, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), t.ListPremiereEtiquette);
+        QTest::keyClick(t.ListPremiereEtiquette, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(t.ListPremiereEtiquette, QString::number(r.first));
+        const QString pdf = dir.filePath(QStringLiteral("first%1.pdf").arg(r.first));
+        const auto preview = pdfPrinter(pdf);
+        dialogs.previewTarget = preview.get();
+        click(t.ButtonApercu);
+        dialogs.previewTarget = nullptr;
+        EXPECT_EQ(testing_support::pdfPages(pdf), r.pages) << "from " << r.first;
+        const auto codes = scannedCodes(pdf, dir.path());
+        size_t scanned = 0;
+        for (const auto& page : codes)
+            scanned += page.size();
+        EXPECT_EQ(scanned, 4u) << "from " << r.first;
+        EXPECT_EQ(settings::read(*store, settings::entries::kFirstLabel).trimmed(),
+                  QString::number(r.first));
+    }
+    QTest::mouseClick(t.ListPremiereEtiquette, Qt::LeftButton);
+    QTest::keyClick(t.ListPremiereEtiquette, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(t.ListPremiereEtiquette, QString::number(perPage + 1));
+    click(t.ButtonApercu);
+    EXPECT_EQ(dialogs.messages().last(),
+              QStringLiteral("The first label must be from 1 to %1: a page holds %1 labels.")
+                  .arg(perPage));
 }

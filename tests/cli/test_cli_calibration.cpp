@@ -1,0 +1,191 @@
+// Printer calibration: quillmark-cli calibrate turns how far the first and last labels
+// printed from the real ones into an offset and a scale kept for the printer; jobs sent to
+// that printer take them, a PDF file only with --calibration. Pages are rasterised and each
+// label's ink centre measured.
+
+#include "support/cups_pdf.h"
+#include "support/processes.h"
+#include "symbology/render.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRectF>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+using testing_support::CliOutcome;
+
+constexpr int kDpi = 254;
+constexpr double kPxPerMm = 10.0;
+
+// The centre of the ink inside `mm` grown by 3 mm, in millimetres.
+QPointF inkCentre(const QImage& page, const QRectF& mm) {
+    const QRectF area = mm.adjusted(-3, -3, 3, 3);
+    int left = page.width(), right = -1, top = page.height(), bottom = -1;
+    for (int y = std::max(0, int(area.top() * kPxPerMm));
+         y < std::min(page.height(), int(area.bottom() * kPxPerMm)); ++y) {
+        const uchar* row = page.constScanLine(y);
+        for (int x = std::max(0, int(area.left() * kPxPerMm));
+             x < std::min(page.width(), int(area.right() * kPxPerMm)); ++x) {
+            if (row[x] < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+        return {-1000, -1000};
+    return {(left + right + 1) / 2.0 / kPxPerMm, (top + bottom + 1) / 2.0 / kPxPerMm};
+}
+
+// A 3 x 7 sheet on A4: its first and last label.
+const QRectF kFirst(7.21, 15.15, 63.5, 38.1);
+const QRectF kLast(7.21 + 2 * 66.04, 15.15 + 6 * 38.1, 63.5, 38.1);
+
+class CliCalibration : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        testing_support::ensureBarcodeFonts();
+    }
+    CliOutcome run(const QStringList& args) {
+        return testing_support::runCli(QStringLiteral(QUILLMARK_CLI), args, home.path());
+    }
+    // The first page of a print of a full 3 x 7 sheet with `extra` options.
+    QImage printed(const QStringList& extra) {
+        const QString pdf = home.filePath("cal.pdf");
+        QFile::remove(pdf);
+        const CliOutcome o = run(QStringList{"print", "--stock", "avery-l7160", "--count", "21",
+                                             "--type", "ean13", "--pdf", pdf, "590123412345"} +
+                                 extra);
+        EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+        const auto pages = testing_support::pdfPageImages(pdf, home.path(), kDpi, 1, 1);
+        return pages.empty() ? QImage() : pages.front();
+    }
+    QTemporaryDir home;
+};
+
+// The printer that the figures describe: it puts the first and last labels' centres the
+// figures away from where they were drawn, and every point between in proportion.
+QPointF printerMoves(QPointF p, QPointF e1, QPointF e2) {
+    const QPointF c1 = kFirst.center(), c2 = kLast.center();
+    const double bx = ((c2.x() + e2.x()) - (c1.x() + e1.x())) / (c2.x() - c1.x());
+    const double by = ((c2.y() + e2.y()) - (c1.y() + e1.y())) / (c2.y() - c1.y());
+    return {c1.x() + e1.x() + bx * (p.x() - c1.x()), c1.y() + e1.y() + by * (p.y() - c1.y())};
+}
+
+} // namespace
+
+// Round trip: the pages corrected by the stored figures, printed by the printer they were
+// measured on, put the first and last labels back on the real labels' centres; a PDF file
+// without --calibration does not move.
+TEST_F(CliCalibration, FiguresBringTheLabelsBack) {
+    const struct {
+        QPointF first, last;
+    } rows[] = {
+        {{1.0, 2.0}, {1.5, 3.0}},   // offset and a printer that stretches
+        {{-0.5, 0.8}, {-0.5, 0.8}}, // a feed offset alone
+        {{0.4, -1.2}, {-0.6, -2.4}} // a printer that shrinks
+    };
+    for (const auto& r : rows) {
+        const auto text = [](QPointF p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); };
+        const CliOutcome c = run({"calibrate", "--printer", "Office", "--stock", "avery-l7160",
+                                  "--first", text(r.first), "--last", text(r.last)});
+        ASSERT_EQ(c.exitCode, 0) << c.err.toStdString();
+        const QImage page = printed({"--calibration", "Office"});
+        ASSERT_FALSE(page.isNull());
+        for (const QRectF& label : {kFirst, kLast}) {
+            const QPointF back = printerMoves(inkCentre(page, label), r.first, r.last);
+            EXPECT_NEAR(back.x(), label.center().x(), 0.3) << text(r.first).toStdString();
+            EXPECT_NEAR(back.y(), label.center().y(), 0.3) << text(r.first).toStdString();
+        }
+    }
+    const QImage plain = printed({});
+    for (const QRectF& label : {kFirst, kLast}) {
+        const QPointF centre = inkCentre(plain, label);
+        EXPECT_NEAR(centre.x(), label.center().x(), 0.5);
+        EXPECT_NEAR(centre.y(), label.center().y(), 0.5);
+    }
+}
+
+// Figures beyond what a calibration corrects, and a calibration asked for a printer that
+// has none, are refused; a printer's job takes its own calibration, never another's.
+TEST_F(CliCalibration, Refusals) {
+    const QString pdf = home.filePath("refused.pdf");
+    const struct {
+        QStringList args;
+        const char* error;
+    } rows[] = {
+        {{"calibrate", "--printer", "Office", "--stock", "avery-l7160", "--first", "12,0", "--last",
+          "12,0"},
+         "calibrate: These figures ask for an offset of -12.0, 0.0 mm"},
+        {{"calibrate", "--printer", "Office", "--stock", "avery-l7160", "--first", "0,0", "--last",
+          "8,0"},
+         "calibrate: These figures ask for"},
+        {{"calibrate", "--printer", "Office", "--first", "1"}, "calibrate: give --first DX,DY"},
+        {{"print", "--type", "ean13", "--calibration", "Nowhere", "--pdf", pdf, "590123412345"},
+         "print: no calibration is stored for Nowhere"},
+        {{"print", "--type", "ean13", "--calibration", "Office", "--printer", "Office",
+          "590123412345"},
+         "print: --calibration goes with --pdf"},
+    };
+    for (const auto& r : rows) {
+        const CliOutcome o = run(r.args);
+        EXPECT_EQ(o.exitCode, 1) << r.args.join(' ').toStdString();
+        EXPECT_TRUE(o.err.startsWith(QString::fromLatin1(r.error)))
+            << r.args.join(' ').toStdString() << ": " << o.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+}
+
+// A job through a CUPS queue with a stored calibration lands where the figures say, on the
+// PDF file cups-pdf writes.
+TEST_F(CliCalibration, PrinterJobsTakeTheirCalibration) {
+    const QString queue = qEnvironmentVariable("QUILLMARK_CUPS_QUEUE");
+    if (queue.isEmpty())
+        GTEST_SKIP() << "QUILLMARK_CUPS_QUEUE is not set (test.sh starts CUPS and sets it)";
+    const QPointF e1(1.2, -0.8), e2(1.8, -0.2);
+    ASSERT_EQ(run({"calibrate", "--printer", queue, "--stock", "avery-l7160", "--first", "1.2,-0.8",
+                   "--last", "1.8,-0.2"})
+                  .exitCode,
+              0);
+    const QString title = QStringLiteral("CALIB%1").arg(QCoreApplication::applicationPid());
+    const CliOutcome o = run({"print", "--stock", "avery-l7160", "--count", "21", "--title", title,
+                              "--type", "ean13", "--printer", queue, "590123412346"});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    const QDir out(testing_support::cupsPdfOutputFolder(queue));
+    QString pdf;
+    for (QDeadlineTimer deadline(60000); pdf.isEmpty() && !deadline.hasExpired();) {
+        for (const QFileInfo& f :
+             out.entryInfoList({"*590123412346*.pdf"}, QDir::Files, QDir::Time)) {
+            if (f.lastModified().secsTo(QDateTime::currentDateTime()) < 120) {
+                QThread::msleep(500);
+                pdf = f.filePath();
+                break;
+            }
+        }
+        if (pdf.isEmpty())
+            QThread::msleep(200);
+    }
+    ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing";
+    const auto pages = testing_support::pdfPageImages(pdf, home.path(), kDpi, 1, 1);
+    ASSERT_EQ(pages.size(), 1u);
+    for (const QRectF& label : {kFirst, kLast}) {
+        const QPointF back = printerMoves(inkCentre(pages.front(), label), e1, e2);
+        EXPECT_NEAR(back.x(), label.center().x(), 0.3);
+        EXPECT_NEAR(back.y(), label.center().y(), 0.3);
+    }
+    QFile::remove(pdf);
+}
