@@ -6,6 +6,7 @@
 #include "cli/preset_options.h"
 
 #include "platform/printers.h"
+#include "printing/calibration_page.h"
 #include "printing/print_job.h"
 #include "printing/printer_setup.h"
 #include "printing/sheet_printer.h"
@@ -16,6 +17,7 @@
 #include "settings/store_entries.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -53,21 +55,6 @@ std::unique_ptr<QPagedPaintDevice> layoutDevice(const settings::SettingsRecord& 
     return printer;
 }
 
-std::vector<QRectF> labelRectsMm(const printing::LabelGrid& g, float lineHeight) {
-    std::vector<QRectF> labels;
-    const int count = std::max(1, g.labelsPerPage);
-    for (int i = 0; i < count; ++i) {
-        QRectF r = g.stock ? printing::stockLabelRect(g, i)
-                           : printing::cellLayout(g, printing::labelPosition(g, i), lineHeight,
-                                                  g.captionReserved)
-                                 .frame;
-        r.translate(g.hardLeftMarginPu, g.hardTopMarginPu);
-        const double mm = 25.4 / 100.0;
-        labels.emplace_back(r.x() * mm, r.y() * mm, r.width() * mm, r.height() * mm);
-    }
-    return labels;
-}
-
 int startOption(const QCommandLineParser& a, QString& error) {
     if (!a.isSet(QStringLiteral("start")))
         return 1;
@@ -98,7 +85,7 @@ QByteArray layoutJson(const printing::LabelGrid& g, float lineHeight, int firstL
     o.insert("hard_left_margin", rounded(g.hardLeftMarginPu));
     o.insert("stock", g.stock ? g.stock->id : QString());
     QJsonArray labels;
-    for (const QRectF& r : labelRectsMm(g, lineHeight))
+    for (const QRectF& r : printing::labelRectsMm(g, lineHeight))
         labels.append(
             QJsonArray{rounded(r.x()), rounded(r.y()), rounded(r.width()), rounded(r.height())});
     o.insert("labels_mm", labels);
@@ -320,10 +307,78 @@ std::optional<QPointF> figures(const QString& text) {
     return QPointF(x, y);
 }
 
+// Writes the calibration page of the sheet into a PDF file or on a printer, uncorrected
+// (it shows where the printer itself puts the labels) unless asked to check a calibration.
+int calibrationPage(const QCommandLineParser& a, QTextStream& err) {
+    const bool toPdf = a.isSet(QStringLiteral("pdf"));
+    if (toPdf == a.isSet(QStringLiteral("printer")))
+        return fail(err, "calibrate", QStringLiteral("give either --pdf FILE or --printer NAME"));
+    if (toPdf && a.value(QStringLiteral("pdf")).isEmpty())
+        return fail(err, "calibrate", QStringLiteral("give the PDF file with --pdf FILE"));
+    if (toPdf && a.isSet(QStringLiteral("check")))
+        return fail(err, "calibrate",
+                    QStringLiteral("--check goes with --printer; a PDF file is corrected with "
+                                   "--calibration PRINTER"));
+    if (!toPdf && a.isSet(QStringLiteral("calibration")))
+        return fail(err, "calibrate",
+                    QStringLiteral("--calibration goes with --pdf; a printer's page is checked "
+                                   "with --check"));
+    const SheetSettings sheet = sheetSettings(a);
+    if (!sheet.error.isEmpty())
+        return fail(err, "calibrate", sheet.error);
+    const SettingsStore store;
+    printing::PrintJobSettings pj = settings::printJobSettings(sheet.record);
+    printing::CalibrationPageText text;
+    text.date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    printing::Calibration calibration;
+    const QString corrector =
+        toPdf ? a.value(QStringLiteral("calibration")) : a.value(QStringLiteral("printer"));
+    if (a.isSet(QStringLiteral("calibration")) || a.isSet(QStringLiteral("check"))) {
+        if (!store.contains(settings::calibrationKey(corrector)))
+            return fail(err, "calibrate",
+                        QStringLiteral("no calibration is stored for %1").arg(corrector));
+        calibration = settings::printerCalibration(store, corrector);
+        text.corrected = true;
+    }
+    const auto paint = [&](QPagedPaintDevice& device) {
+        const settings::CalibrationSheet page = settings::calibrationSheet(sheet.record, &device);
+        text.sheet = page.name;
+        return printing::printCalibrationPage(device, page.grid, page.lineHeight, text,
+                                              calibration);
+    };
+    const QString docName = QStringLiteral("Quillmark calibration page");
+    if (toPdf) {
+        const QString path = a.value(QStringLiteral("pdf"));
+        const platform::FileWriteResult written = printing::writePdfFile(path, pj, docName, paint);
+        if (!written)
+            return fail(err, "calibrate", QStringLiteral("%1: %2").arg(path, written.errorText));
+        return 0;
+    }
+    pj.IMPRIMANTE = a.value(QStringLiteral("printer"));
+    if (QPrinterInfo::printerInfo(pj.IMPRIMANTE).isNull())
+        return fail(err, "calibrate", QStringLiteral("no printer named %1").arg(pj.IMPRIMANTE));
+    text.printer = pj.IMPRIMANTE;
+    QPrinter printer(QPrinter::HighResolution);
+    printing::preparePrinter(printer, pj);
+    printer.setDocName(docName);
+    if (!paint(printer))
+        return fail(err, "calibrate", printing::printFailed(pj.IMPRIMANTE));
+    return 0;
+}
+
 int calibrate(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
+    if (!a.isSet(QStringLiteral("first")) && !a.isSet(QStringLiteral("last")))
+        return calibrationPage(a, err);
     const QString printer = a.value(QStringLiteral("printer"));
     if (printer.isEmpty())
         return fail(err, "calibrate", QStringLiteral("give the printer with --printer NAME"));
+    for (const char* option : {"pdf", "check", "calibration"}) {
+        if (a.isSet(QString::fromLatin1(option)))
+            return fail(err, "calibrate",
+                        QStringLiteral("--%1 goes with the calibration page, not with --first "
+                                       "and --last")
+                            .arg(QString::fromLatin1(option)));
+    }
     const std::optional<QPointF> first = figures(a.value(QStringLiteral("first")));
     const std::optional<QPointF> last = figures(a.value(QStringLiteral("last")));
     if (!first || !last)
@@ -334,19 +389,9 @@ int calibrate(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     const SheetSettings sheet = sheetSettings(a);
     if (!sheet.error.isEmpty())
         return fail(err, "calibrate", sheet.error);
-    // The labels of a page as the paper holds them: PDF output has no margins.
-    const printing::SheetJob job = settings::sheetJob(
-        sheet.record,
-        printing::makeShownBarcode(symbology::Symbology::Ean13, QStringLiteral("590123412345")),
-        QString(), QString(), 1);
-    QBuffer sink;
-    const std::unique_ptr<QPagedPaintDevice> device = layoutDevice(sheet.record, true, sink);
-    const printing::LabelGrid g = printing::sheetGrid(job, device.get());
-    const std::vector<QRectF> labels =
-        labelRectsMm(g, printing::barcodeLineHeight(job.content.fontFamily, g.barcodePoints));
     QString why;
-    const std::optional<printing::Calibration> c = printing::calibrationFromFigures(
-        labels.front().center(), labels.back().center(), *first, *last, &why);
+    const std::optional<printing::Calibration> c =
+        settings::calibrationFromPage(sheet.record, *first, *last, &why);
     if (!c)
         return fail(err, "calibrate", why);
     SettingsStore store;
@@ -365,14 +410,27 @@ int calibrate(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
 
 Command calibrateCommand() {
     return {"calibrate",
-            QList<QCommandLineOption>{valueOption("printer", "NAME"), valueOption("first", "DX,DY"),
-                                      valueOption("last", "DX,DY")} +
+            QList<QCommandLineOption>{valueOption("printer", "NAME"), valueOption("pdf", "FILE"),
+                                      valueOption("calibration", "PRINTER"), flagOption("check"),
+                                      valueOption("first", "DX,DY"), valueOption("last", "DX,DY")} +
                 presetOptions(),
+            "  calibrate [--preset CODE | --stock ID | --stock-file FILE]\n"
+            "        (--pdf FILE [--calibration PRINTER] | --printer NAME [--check])\n"
+            "      Writes the calibration page of the label sheet of the settings or of\n"
+            "      --preset, --stock or --stock-file: every label's outline with a cross at\n"
+            "      its centre, millimetre rulers along the paper's top and left edges, the\n"
+            "      printer's name and the date. Print it on plain paper, hold it over a real\n"
+            "      sheet against the light and measure how far the crosses of the first and\n"
+            "      last label sit from the real labels' centres. The page is not corrected\n"
+            "      by the printer's calibration, so that it shows where the printer itself\n"
+            "      puts the labels; --check prints it corrected by the stored calibration\n"
+            "      (the crosses then land on the labels' centres), and --calibration P\n"
+            "      corrects a PDF file as printer P's pages are.\n"
             "  calibrate --printer NAME --first DX,DY --last DX,DY\n"
             "        [--preset CODE | --stock ID | --stock-file FILE]\n"
             "      Stores the calibration of a printer: DX,DY are how far, in millimetres,\n"
-            "      the printed centres of the first and of the last label of a page sit\n"
-            "      from the real labels' centres (right and down positive), on the label\n"
+            "      the crosses of the first and of the last label of its calibration page\n"
+            "      sit from the real labels' centres (right and down positive), on the label\n"
             "      sheet of the settings or of --preset, --stock or --stock-file. The\n"
             "      offset (up to 10 mm) and scale (0.97 to 1.03) of each axis that bring\n"
             "      them back are kept for that printer and printed as one JSON object\n"

@@ -23,10 +23,6 @@ namespace cli {
 std::unique_ptr<QPagedPaintDevice> layoutDevice(const settings::SettingsRecord& record, bool pdf,
                                                 QBuffer& sink);
 
-// Every label of a page of `grid`, in millimetres from the paper's top-left corner: the
-// stock's labels, or the frames of the computed grid's cells.
-std::vector<QRectF> labelRectsMm(const printing::LabelGrid& grid, float lineHeight);
-
 // The grid as the one-line JSON object layout prints, with the barcode line height and the
 // label the first page starts at.
 QByteArray layoutJson(const printing::LabelGrid& grid, float lineHeight, int firstLabel = 1);

@@ -11,11 +11,7 @@
 
 namespace printing {
 
-namespace {
-
-// The outline of every position of the page, labels drawn or not, to check a layout on
-// plain paper.
-void drawOutlines(QPainter& painter, const LabelGrid& grid, float H) {
+void drawLabelOutlines(QPainter& painter, const LabelGrid& grid, float H) {
     painter.save();
     painter.setPen(QPen(QColor(96, 96, 96), 0.8));
     painter.setBrush(Qt::NoBrush);
@@ -32,16 +28,14 @@ void drawOutlines(QPainter& painter, const LabelGrid& grid, float H) {
     painter.restore();
 }
 
-// Draws in print units corrected by `c`, which works from the paper's corner: the printable
-// area starts the device's unprintable margins inside it.
-void calibrate(QPainter& painter, QPaintDevice* device, const Calibration& c) {
+// A calibration works from the paper's corner: the printable area starts the device's
+// unprintable margins inside it.
+void applyCalibration(QPainter& painter, QPaintDevice* device, const Calibration& c) {
     const QPointF margins(hardLeftMarginPu(device), hardTopMarginPu(device));
     painter.translate(-margins + QPointF(c.dxMm, c.dyMm) * kPrintUnitsPerMmExact);
     painter.scale(c.scaleX, c.scaleY);
     painter.translate(margins);
 }
-
-} // namespace
 
 std::optional<Calibration> calibrationFromFigures(QPointF firstMm, QPointF lastMm,
                                                   QPointF firstOffMm, QPointF lastOffMm,
@@ -92,9 +86,9 @@ bool printPage(QPainter& painter, LabelSource& source) {
     }
     usePrintUnits(painter, device);
     if (!source.calibration.isIdentity())
-        calibrate(painter, device, source.calibration);
+        applyCalibration(painter, device, source.calibration);
     if (source.style().outlines)
-        drawOutlines(painter, *grid, source.gridLineHeight());
+        drawLabelOutlines(painter, *grid, source.gridLineHeight());
     // The first page starts after the positions already used on the sheet.
     int i = 0;
     if (source.II == 0) {

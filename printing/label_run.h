@@ -45,6 +45,14 @@ std::optional<Calibration> calibrationFromFigures(QPointF firstMm, QPointF lastM
                                                   QPointF firstOffMm, QPointF lastOffMm,
                                                   QString* why);
 
+// Draws, on a painter in print units, the outline of every position of a page of `grid`,
+// labels drawn or not, to check a layout on plain paper (`H`: the barcode line height the
+// cells are framed with).
+void drawLabelOutlines(QPainter& painter, const LabelGrid& grid, float H);
+
+// Makes `painter`, in print units on `device`, draw as corrected by `c`.
+void applyCalibration(QPainter& painter, QPaintDevice* device, const Calibration& c);
+
 class LabelSource {
 public:
     int II = 0; // labels drawn in the run (counted only)

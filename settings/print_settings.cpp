@@ -4,6 +4,12 @@
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
 
+#include "printing/calibration_page.h"
+#include "printing/label_painter.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
+
 #include <cmath>
 
 namespace settings {
@@ -134,6 +140,31 @@ void storeCalibration(SettingsStore& store, const QString& printer,
 
 bool outlinesShown(const SettingsStore& store) {
     return read(store, entries::kOutlines) == QLatin1String("1");
+}
+
+CalibrationSheet calibrationSheet(const SettingsRecord& r, QPaintDevice* device) {
+    const printing::SheetJob job = sheetJob(
+        r, printing::makeShownBarcode(symbology::Symbology::Ean13, QStringLiteral("590123412345")),
+        QString(), QString(), 1);
+    CalibrationSheet sheet;
+    sheet.grid = printing::sheetGrid(job, device);
+    sheet.lineHeight =
+        printing::barcodeLineHeight(job.content.fontFamily, sheet.grid.barcodePoints);
+    sheet.name = sheet.grid.stock ? sheet.grid.stock->name() : QStringLiteral("Label sheet");
+    return sheet;
+}
+
+std::optional<printing::Calibration> calibrationFromPage(const SettingsRecord& r, QPointF first,
+                                                         QPointF last, QString* why) {
+    // The labels as the paper holds them: PDF output has no unprintable margins.
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&sink);
+    printing::preparePdf(pdf, printJobSettings(r));
+    const CalibrationSheet sheet = calibrationSheet(r, &pdf);
+    const std::vector<QRectF> labels = printing::labelRectsMm(sheet.grid, sheet.lineHeight);
+    return printing::calibrationFromFigures(labels.front().center(), labels.back().center(), first,
+                                            last, why);
 }
 
 } // namespace settings

@@ -7,6 +7,10 @@
 #include "settings/settings_record.h"
 #include "symbology/symbology.h"
 
+#include <QPointF>
+
+#include <optional>
+
 class SettingsStore;
 
 namespace settings {
@@ -31,6 +35,22 @@ void rememberFirstLabel(SettingsStore& store, const SettingsRecord& r, int first
 printing::Calibration printerCalibration(const SettingsStore& store, const QString& printer);
 void storeCalibration(SettingsStore& store, const QString& printer,
                       const printing::Calibration& calibration);
+
+// The sheet a calibration page shows: the grid of a page of the record's sheet on `device`
+// (on no stock, the computed grid as an EAN-13 lays it out), the barcode line height its
+// cells are framed with, and the sheet's name.
+struct CalibrationSheet {
+    printing::LabelGrid grid;
+    float lineHeight = 0;
+    QString name;
+};
+CalibrationSheet calibrationSheet(const SettingsRecord& r, QPaintDevice* device);
+
+// The calibration that brings the record's labels back on the real ones, from how far the
+// crosses of the first and last label of a calibration page sat from the real labels'
+// centres (millimetres, right and down positive); none, with `why`, beyond the limits.
+std::optional<printing::Calibration> calibrationFromPage(const SettingsRecord& r, QPointF first,
+                                                         QPointF last, QString* why);
 
 // Whether every label's outline is drawn on preview and print.
 bool outlinesShown(const SettingsStore& store);

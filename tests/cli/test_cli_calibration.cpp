@@ -150,6 +150,116 @@ TEST_F(CliCalibration, Refusals) {
     }
 }
 
+namespace {
+
+// Where the dark line crossing the row (or column) through `at` lies between `from` and `to`
+// millimetres along it, in millimetres; -1000 when none does.
+double lineAt(const QImage& page, QPointF at, bool horizontal, double from, double to) {
+    double sum = 0;
+    int n = 0;
+    for (int i = int(from * kPxPerMm); i <= int(to * kPxPerMm); ++i) {
+        const int x = horizontal ? i : int(at.x() * kPxPerMm);
+        const int y = horizontal ? int(at.y() * kPxPerMm) : i;
+        if (x < 0 || y < 0 || x >= page.width() || y >= page.height())
+            continue;
+        if (page.constScanLine(y)[x] < 128) {
+            sum += i + 0.5;
+            ++n;
+        }
+    }
+    return n ? sum / n / kPxPerMm : -1000;
+}
+
+// The centre of the cross drawn near `c`: where its arms cross rows and columns 2.5 mm off
+// it, clear of the ring around the centre.
+QPointF crossNear(const QImage& page, QPointF c) {
+    return {lineAt(page, c + QPointF(0, 2.5), true, c.x() - 3, c.x() + 3),
+            lineAt(page, c + QPointF(2.5, 0), false, c.y() - 3, c.y() + 3)};
+}
+
+} // namespace
+
+// The calibration page outlines every label of the stock and crosses its centre; after
+// figures are stored, the page corrected by them (as a check page) puts the crosses where
+// the printer they describe takes them back to the real labels' centres.
+TEST_F(CliCalibration, CalibrationPageMarksTheLabels) {
+    const struct {
+        const char* stock;
+        QRectF first;
+        QSizeF pitch;
+        int columns, rows;
+    } sheets[] = {
+        {"avery-l7160", kFirst, {66.04, 38.1}, 3, 7},
+        {"avery-5160", {4.7625, 12.7, 66.675, 25.4}, {69.85, 25.4}, 3, 10},
+    };
+    const QString pdf = home.filePath("page.pdf");
+    for (const auto& sheet : sheets) {
+        SCOPED_TRACE(sheet.stock);
+        QFile::remove(pdf);
+        const CliOutcome o = run({"calibrate", "--stock", sheet.stock, "--pdf", pdf});
+        ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+        const auto pages = testing_support::pdfPageImages(pdf, home.path(), kDpi, 1, 1);
+        ASSERT_EQ(pages.size(), 1u);
+        const QImage& page = pages.front();
+        for (const QPoint cell : {QPoint(0, 0), QPoint(sheet.columns - 1, 0), QPoint(1, 2),
+                                  QPoint(sheet.columns - 1, sheet.rows - 1)}) {
+            const QRectF label = sheet.first.translated(cell.x() * sheet.pitch.width(),
+                                                        cell.y() * sheet.pitch.height());
+            const QPointF c = label.center();
+            const QPointF cross = crossNear(page, c);
+            EXPECT_NEAR(cross.x(), c.x(), 0.2);
+            EXPECT_NEAR(cross.y(), c.y(), 0.2);
+            const double d = 0.8;
+            EXPECT_NEAR(lineAt(page, c, true, label.left() - d, label.left() + d), label.left(),
+                        0.2);
+            EXPECT_NEAR(lineAt(page, c, true, label.right() - d, label.right() + d), label.right(),
+                        0.2);
+            EXPECT_NEAR(lineAt(page, c, false, label.top() - d, label.top() + d), label.top(), 0.2);
+            EXPECT_NEAR(lineAt(page, c, false, label.bottom() - d, label.bottom() + d),
+                        label.bottom(), 0.2);
+        }
+    }
+
+    // The round trip through the page: figures measured, the page checked with them.
+    const QPointF e1(0.8, -1.1), e2(1.4, -0.3);
+    ASSERT_EQ(run({"calibrate", "--printer", "Office", "--stock", "avery-l7160", "--first",
+                   "0.8,-1.1", "--last", "1.4,-0.3"})
+                  .exitCode,
+              0);
+    QFile::remove(pdf);
+    ASSERT_EQ(run({"calibrate", "--stock", "avery-l7160", "--pdf", pdf, "--calibration", "Office"})
+                  .exitCode,
+              0);
+    const auto pages = testing_support::pdfPageImages(pdf, home.path(), kDpi, 1, 1);
+    ASSERT_EQ(pages.size(), 1u);
+    for (const QRectF& label : {kFirst, kLast}) {
+        const QPointF c = label.center();
+        const QPointF back = printerMoves(crossNear(pages.front(), c), e1, e2);
+        EXPECT_NEAR(back.x(), c.x(), 0.2);
+        EXPECT_NEAR(back.y(), c.y(), 0.2);
+    }
+
+    // What the page refuses.
+    const struct {
+        QStringList args;
+        const char* error;
+    } rows[] = {
+        {{"calibrate", "--stock", "avery-l7160"}, "calibrate: give either --pdf FILE or --printer"},
+        {{"calibrate", "--pdf", pdf, "--check"}, "calibrate: --check goes with --printer"},
+        {{"calibrate", "--pdf", pdf, "--calibration", "Nowhere"},
+         "calibrate: no calibration is stored for Nowhere"},
+        {{"calibrate", "--printer", "Nowhere"}, "calibrate: no printer named Nowhere"},
+        {{"calibrate", "--printer", "Office", "--pdf", pdf, "--first", "0,0", "--last", "0,0"},
+         "calibrate: --pdf goes with the calibration page"},
+    };
+    for (const auto& r : rows) {
+        const CliOutcome o = run(r.args);
+        EXPECT_EQ(o.exitCode, 1) << r.args.join(' ').toStdString();
+        EXPECT_TRUE(o.err.startsWith(QString::fromLatin1(r.error)))
+            << r.args.join(' ').toStdString() << ": " << o.err.toStdString();
+    }
+}
+
 // A job through a CUPS queue with a stored calibration lands where the figures say, on the
 // PDF file cups-pdf writes.
 TEST_F(CliCalibration, PrinterJobsTakeTheirCalibration) {
