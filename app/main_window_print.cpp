@@ -88,8 +88,6 @@ void Form1::Apercu() {
         return;
     settings::useInstalledPrinter(*this, platform::installedPrinters());
     pRun.reset();
-    // The preview shows the labels where they belong; only the printer's job is corrected.
-    pRun.calibration = {};
     ApercuUnitaire();
 }
 
@@ -110,6 +108,12 @@ void Form1::ApercuUnitaire() {
         return;
     m_dialogs.preview(this, printer, printing::previewWindowSize(job), printing::kPreviewZoom,
                       [this](QPrinter* target) {
+                          // The preview shows the labels where they belong; printed from
+                          // the preview window, they are corrected for the printer.
+                          pRun.calibration =
+                              printing::isPrinterJob(*target)
+                                  ? settings::printerCalibration(m_store, target->printerName())
+                                  : printing::Calibration{};
                           printing::printPages(*target, [this](QPainter& painter) {
                               return pDoc_PrintPage(painter);
                           });

@@ -17,7 +17,6 @@
 #include "settings/store_entries.h"
 
 #include <QBuffer>
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -328,9 +327,7 @@ int calibrationPage(const QCommandLineParser& a, QTextStream& err) {
         return fail(err, "calibrate", sheet.error);
     const SettingsStore store;
     printing::PrintJobSettings pj = settings::printJobSettings(sheet.record);
-    printing::CalibrationPageText text;
-    text.date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    printing::Calibration calibration;
+    std::optional<printing::Calibration> calibration;
     const QString corrector =
         toPdf ? a.value(QStringLiteral("calibration")) : a.value(QStringLiteral("printer"));
     if (a.isSet(QStringLiteral("calibration")) || a.isSet(QStringLiteral("check"))) {
@@ -338,13 +335,10 @@ int calibrationPage(const QCommandLineParser& a, QTextStream& err) {
             return fail(err, "calibrate",
                         QStringLiteral("no calibration is stored for %1").arg(corrector));
         calibration = settings::printerCalibration(store, corrector);
-        text.corrected = true;
     }
+    const QString printerName = toPdf ? QString() : a.value(QStringLiteral("printer"));
     const auto paint = [&](QPagedPaintDevice& device) {
-        const settings::CalibrationSheet page = settings::calibrationSheet(sheet.record, &device);
-        text.sheet = page.name;
-        return printing::printCalibrationPage(device, page.grid, page.lineHeight, text,
-                                              calibration);
+        return settings::printCalibrationPage(device, sheet.record, printerName, calibration);
     };
     const QString docName = QStringLiteral("Quillmark calibration page");
     if (toPdf) {
@@ -357,7 +351,6 @@ int calibrationPage(const QCommandLineParser& a, QTextStream& err) {
     pj.IMPRIMANTE = a.value(QStringLiteral("printer"));
     if (QPrinterInfo::printerInfo(pj.IMPRIMANTE).isNull())
         return fail(err, "calibrate", QStringLiteral("no printer named %1").arg(pj.IMPRIMANTE));
-    text.printer = pj.IMPRIMANTE;
     QPrinter printer(QPrinter::HighResolution);
     printing::preparePrinter(printer, pj);
     printer.setDocName(docName);
@@ -395,7 +388,9 @@ int calibrate(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     if (!c)
         return fail(err, "calibrate", why);
     SettingsStore store;
-    settings::storeCalibration(store, printer, *c);
+    if (const platform::FileWriteResult stored = settings::storeCalibration(store, printer, *c);
+        !stored)
+        return fail(err, "calibrate", stored.errorText);
     QJsonObject o;
     o.insert("printer", printer);
     o.insert("dx_mm", c->dxMm);

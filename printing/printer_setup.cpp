@@ -4,6 +4,7 @@
 #include "printing/bar_renderer.h"
 #include "printing/print_job.h"
 
+#include <QPaintEngine>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -75,6 +76,11 @@ float printerTopMarginPu(const QPrinter& printer) {
     const QRectF paper = printer.paperRect(QPrinter::Inch);
     const QRectF page = printer.pageRect(QPrinter::Inch);
     return float((page.top() - paper.top()) * 100.0);
+}
+
+bool isPrinterJob(QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::NativeFormat && printer.paintEngine() &&
+           printer.paintEngine()->type() != QPaintEngine::Picture;
 }
 
 } // namespace printing

@@ -16,6 +16,10 @@ namespace printing {
 // preparePdf does.
 void preparePrinter(QPrinter& printer, const PrintJobSettings& s);
 
+// Whether pages drawn on `printer` go to a printer: not a PDF file, not the pages of a print
+// preview (which draws on a picture engine), but the job of the printer it names.
+bool isPrinterJob(QPrinter& printer);
+
 // The printer's unprintable top margin in print units.
 float printerTopMarginPu(const QPrinter& printer);
 

@@ -8,6 +8,7 @@
 #include "printing/label_painter.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QPdfWriter>
 
 #include <cmath>
@@ -128,18 +129,28 @@ printing::Calibration printerCalibration(const SettingsStore& store, const QStri
     return {v[0], v[1], v[2], v[3]};
 }
 
-void storeCalibration(SettingsStore& store, const QString& printer,
-                      const printing::Calibration& c) {
+platform::FileWriteResult storeCalibration(SettingsStore& store, const QString& printer,
+                                           const printing::Calibration& c) {
     store.save(calibrationKey(printer), QStringLiteral("%1 %2 %3 %4")
                                             .arg(c.dxMm, 0, 'f', 1)
                                             .arg(c.dyMm, 0, 'f', 1)
                                             .arg(c.scaleX, 0, 'f', 4)
                                             .arg(c.scaleY, 0, 'f', 4));
-    store.sync();
+    return store.sync();
+}
+
+platform::FileWriteResult removeCalibration(SettingsStore& store, const QString& printer) {
+    store.remove(calibrationKey(printer));
+    return store.sync();
 }
 
 bool outlinesShown(const SettingsStore& store) {
     return read(store, entries::kOutlines) == QLatin1String("1");
+}
+
+QString sheetName(const SettingsRecord& r) {
+    const std::optional<printing::LabelStock> stock = stockOf(r);
+    return stock ? stock->name() : QStringLiteral("Label sheet of the settings");
 }
 
 CalibrationSheet calibrationSheet(const SettingsRecord& r, QPaintDevice* device) {
@@ -150,8 +161,21 @@ CalibrationSheet calibrationSheet(const SettingsRecord& r, QPaintDevice* device)
     sheet.grid = printing::sheetGrid(job, device);
     sheet.lineHeight =
         printing::barcodeLineHeight(job.content.fontFamily, sheet.grid.barcodePoints);
-    sheet.name = sheet.grid.stock ? sheet.grid.stock->name() : QStringLiteral("Label sheet");
+    sheet.name = sheetName(r);
     return sheet;
+}
+
+bool printCalibrationPage(QPagedPaintDevice& device, const SettingsRecord& r,
+                          const QString& printer,
+                          const std::optional<printing::Calibration>& calibration) {
+    const CalibrationSheet sheet = calibrationSheet(r, &device);
+    printing::CalibrationPageText text;
+    text.printer = printer;
+    text.sheet = sheet.name;
+    text.date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    text.corrected = calibration.has_value();
+    return printing::printCalibrationPage(device, sheet.grid, sheet.lineHeight, text,
+                                          calibration.value_or(printing::Calibration{}));
 }
 
 std::optional<printing::Calibration> calibrationFromPage(const SettingsRecord& r, QPointF first,

@@ -1,6 +1,7 @@
 #pragma once
 // What printing, preview and the command line take from the settings record.
 
+#include "platform/atomic_file.h"
 #include "printing/print_job.h"
 #include "printing/sheet_printer.h"
 #include "printing/shown_barcode.h"
@@ -33,8 +34,15 @@ void rememberFirstLabel(SettingsStore& store, const SettingsRecord& r, int first
 
 // The calibration stored for `printer`; the identity when it has none (or an unreadable one).
 printing::Calibration printerCalibration(const SettingsStore& store, const QString& printer);
-void storeCalibration(SettingsStore& store, const QString& printer,
-                      const printing::Calibration& calibration);
+// Keeps `calibration` for `printer`; what writing the settings file gave.
+platform::FileWriteResult storeCalibration(SettingsStore& store, const QString& printer,
+                                           const printing::Calibration& calibration);
+// The printer prints as it does without a calibration.
+platform::FileWriteResult removeCalibration(SettingsStore& store, const QString& printer);
+
+// The name of the sheet the record prints on: its stock's ("Avery L7160"), or "Label sheet
+// of the settings" for its computed grid.
+QString sheetName(const SettingsRecord& r);
 
 // The sheet a calibration page shows: the grid of a page of the record's sheet on `device`
 // (on no stock, the computed grid as an EAN-13 lays it out), the barcode line height its
@@ -45,6 +53,14 @@ struct CalibrationSheet {
     QString name;
 };
 CalibrationSheet calibrationSheet(const SettingsRecord& r, QPaintDevice* device);
+
+// Draws the calibration page of the record's sheet on `device` as a one-page document, for
+// `printer` ("" for a PDF file), dated now. Without `calibration` it shows where the printer
+// itself puts the labels; with one (to check it) it is corrected by it. False when the
+// device could not be opened or the page not finished.
+bool printCalibrationPage(QPagedPaintDevice& device, const SettingsRecord& r,
+                          const QString& printer,
+                          const std::optional<printing::Calibration>& calibration);
 
 // The calibration that brings the record's labels back on the real ones, from how far the
 // crosses of the first and last label of a calibration page sat from the real labels'

@@ -90,10 +90,16 @@ void Tableau::ApercuUnitaire_tableau() {
     printing::preparePrinter(printer, job);
     if (!labelsFit(printer))
         return;
-    // The preview shows the labels where they belong; only the printer's job is corrected.
-    pRun.calibration = {};
+    // The preview shows the labels where they belong; printed from the preview window, they
+    // are corrected for the printer they are sent to.
     m_dialogs.preview(this, printer, printing::previewWindowSize(job), printing::kPreviewZoom,
-                      [this](QPrinter* target) { renderRun(*target); });
+                      [this](QPrinter* target) {
+                          pRun.calibration =
+                              printing::isPrinterJob(*target)
+                                  ? settings::printerCalibration(m_store, target->printerName())
+                                  : printing::Calibration{};
+                          renderRun(*target);
+                      });
 }
 
 void Tableau::Impression_tableau() {
@@ -115,9 +121,7 @@ void Tableau::Impression_tableau() {
 
 bool Tableau::renderRun(QPrinter& target) {
     // The preview draws on a picture engine; anything else native is the printer itself.
-    const bool toQueue = target.outputFormat() == QPrinter::NativeFormat &&
-                         target.paintEngine()->type() != QPaintEngine::Picture &&
-                         platform::canSendLaidOutJobs();
+    const bool toQueue = printing::isPrinterJob(target) && platform::canSendLaidOutJobs();
     QTemporaryFile laidOut(QDir::tempPath() + QStringLiteral("/quillmark-XXXXXX.job"));
     if (toQueue) {
         if (!laidOut.open()) {

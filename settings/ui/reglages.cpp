@@ -1,4 +1,5 @@
 #include "settings/ui/reglages.h"
+#include "settings/ui/calibration_dialog.h"
 
 #include "platform/app_folder.h"
 #include "platform/dialogs.h"
@@ -183,6 +184,7 @@ void Reglages::setUpControls(const QString& appFolder) {
     connect(RadioButtonPortrait, &QRadioButton::toggled, this, &Reglages::showOrientationPictures);
     connect(ButtonFermer, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonApercu, &QPushButton::clicked, this, &Reglages::ButtonApercu_Click);
+    connect(ButtonCalibrer, &QPushButton::clicked, this, &Reglages::ButtonCalibrer_Click);
     connect(ButtonParDefaut, &QPushButton::clicked, this, &Reglages::ButtonParDefaut_Click);
     connect(ButtonAppliquerReglages, &QPushButton::clicked, this,
             &Reglages::ButtonAppliquerReglages_Click);
@@ -374,6 +376,14 @@ void Reglages::done(int result) {
 void Reglages::ButtonApercu_Click() {
     Appliquer_Changements();
     previewWithStandIns(m_link);
+}
+
+void Reglages::ButtonCalibrer_Click() {
+    // The calibration page is of the sheet the dialog shows.
+    Appliquer_Changements();
+    settings_ui::CalibrationDialog dialog(m_record, m_store, m_dialogs, printerNames(),
+                                          cboPrinter->currentText(), this);
+    m_dialogs.exec(dialog);
 }
 
 void Reglages::ButtonParDefaut_Click() {

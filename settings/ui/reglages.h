@@ -76,6 +76,8 @@ public:
     void restoreBackupFile(const QString& path);
     void ButtonPoliceTitre_Click();
     void ButtonPoliceCommentaire_Click();
+    // Applies the dialog's state and opens the guided calibration of the chosen printer.
+    void ButtonCalibrer_Click();
 
     // What the controls hold, and showing a state in them.
     settings::DialogState state() const;

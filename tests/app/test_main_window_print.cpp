@@ -2,6 +2,8 @@
 
 #include "main_window_fixture.h"
 
+#include "printing/printer_setup.h"
+#include "settings/print_settings.h"
 #include "support/cups_pdf.h"
 #include "support/processes.h"
 #include "symbology/render.h"
@@ -243,5 +245,69 @@ TEST_F(MainWindowTest, PrintsThroughTheCupsQueue) {
     const QImage page = firstPage(pdf, dir.path(), 400);
     const auto d = testing_support::decode(page.copy(0, 0, page.width() / 2, page.height() / 6));
     EXPECT_TRUE(d.ok && d.text == code.toStdString()) << d.text;
+    QFile::remove(pdf);
+}
+
+// Printed from the preview window onto a printer with a stored calibration, the pages are
+// corrected as a job sent to it is; the preview itself shows the labels where they belong.
+TEST_F(MainWindowTest, PrintingFromThePreviewTakesThePrintersCalibration) {
+    const QByteArray queue = qgetenv("QUILLMARK_CUPS_QUEUE");
+    if (queue.isEmpty())
+        GTEST_SKIP() << "QUILLMARK_CUPS_QUEUE is not set (test.sh starts CUPS and sets it)";
+    Form1& w = start();
+    type("590123412345");
+    w.PLANCHE = "avery-l7160";
+    w.NBCODE_BARRES = 1;
+    const QString title = QStringLiteral("QMCAL%1").arg(QCoreApplication::applicationPid());
+    w.TxtTitre->setText(title);
+    const QString printerName = QString::fromLocal8Bit(queue);
+    printing::Calibration c;
+    c.dxMm = 3.0;
+    c.dyMm = -2.0;
+    ASSERT_TRUE(settings::storeCalibration(*store, printerName, c));
+
+    QPrinter preview(QPrinter::HighResolution);
+    preview.setOutputFormat(QPrinter::PdfFormat);
+    preview.setOutputFileName(dir.filePath("preview.pdf"));
+    printing::PrintJobSettings job = settings::printJobSettings(w);
+    job.IMPRIMANTE = printerName;
+    QPrinter real(QPrinter::HighResolution);
+    printing::preparePrinter(real, job);
+    real.setDocName(title);
+    dialogs.previewTarget = &preview;
+    dialogs.previewPrintTarget = &real;
+    w.Apercu();
+    dialogs.previewTarget = dialogs.previewPrintTarget = nullptr;
+    ASSERT_EQ(dialogs.shown.back().kind, "preview");
+
+    const QDir out(testing_support::cupsPdfOutputFolder(printerName));
+    QString pdf;
+    for (QDeadlineTimer deadline(60000); pdf.isEmpty() && !deadline.hasExpired();) {
+        const QStringList found = out.entryList({"*" + title + "*.pdf"}, QDir::Files);
+        if (!found.isEmpty()) {
+            QThread::msleep(500);
+            pdf = out.filePath(found.first());
+        } else {
+            QThread::msleep(200);
+        }
+    }
+    ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing for " << title.toStdString();
+    // The ink of the first label (a 63.5 x 38.1 mm label 7.21 mm, 15.15 mm from the corner),
+    // read at 10 pixels a millimetre.
+    const auto inkBox = [](const QImage& page) {
+        QRect box;
+        for (int y = 100; y < 600; ++y)
+            for (int x = 20; x < 750; ++x)
+                if (qGray(page.pixel(x, y)) < 128)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QRect shown = inkBox(firstPage(dir.filePath("preview.pdf"), dir.path(), 254));
+    const QRect printed = inkBox(firstPage(pdf, dir.path(), 254));
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_FALSE(printed.isEmpty());
+    EXPECT_NEAR((shown.center().x() + 0.5) / 10.0, 7.21 + 63.5 / 2, 0.5);
+    EXPECT_NEAR((printed.center().x() - shown.center().x()) / 10.0, 3.0, 0.2);
+    EXPECT_NEAR((printed.center().y() - shown.center().y()) / 10.0, -2.0, 0.2);
     QFile::remove(pdf);
 }

@@ -3,6 +3,7 @@
 // choosers and a stand-in for the main window.
 
 #include "settings/print_settings.h"
+#include "settings/ui/calibration_dialog.h"
 #include "settings/ui/reglages.h"
 #include "settings/ui/stock_chooser.h"
 
@@ -17,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -869,4 +873,69 @@ TEST_F(ReglagesTest, ShowLabelOutlinesIsKept) {
         EXPECT_EQ(entries()[q("OUTL")], tick ? q("1") : q("0"));
         EXPECT_EQ(settings::outlinesShown(*store), tick);
     }
+}
+
+// Calibrating the printer chosen on the Printing tab, by keyboard: the figures typed on the
+// first page are turned into the correction kept for that printer and shown on the second;
+// figures beyond the limits are refused and change nothing; Remove forgets the correction.
+TEST_F(ReglagesTest, CalibratingAPrinter) {
+    put({{"STK", "avery-l7160"}});
+    const auto typeFigure = [](const char* figure) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), q(figure));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    play(Reglages::TabPrinting, [&](Reglages& r) {
+        dialogs.dialogs.push_back([&](QDialog& d) {
+            auto& c = dynamic_cast<settings_ui::CalibrationDialog&>(d);
+            d.show();
+            // As the window manager does for a new window.
+            d.activateWindow();
+            QApplication::setActiveWindow(&d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            EXPECT_EQ(c.ComboImprimante->currentText(), q("Office"));
+            EXPECT_EQ(c.LabelPlanche->text(), q("Avery L7160"));
+            EXPECT_FALSE(c.ButtonSupprimer->isEnabled());
+            EXPECT_EQ(QApplication::focusWidget(), c.NumericPremierX);
+            for (const char* figure : {"1.2", "-0.8", "1.8", "-0.2"})
+                typeFigure(figure);
+            EXPECT_EQ(QApplication::focusWidget(), c.ButtonCalculer);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            EXPECT_EQ(c.Pages->currentIndex(), 1);
+            EXPECT_TRUE(c.LabelResultat->text().contains(q("Office")));
+            EXPECT_TRUE(c.LabelActuelle->text().startsWith(q("Pages are moved")));
+            EXPECT_TRUE(c.ButtonSupprimer->isEnabled());
+
+            click(c.ButtonRetour);
+            EXPECT_EQ(c.Pages->currentIndex(), 0);
+            EXPECT_EQ(QApplication::focusWidget(), c.NumericPremierX);
+            typeFigure("15");
+            click(c.ButtonCalculer);
+            EXPECT_EQ(c.Pages->currentIndex(), 0);
+            click(c.ButtonFermer);
+            return d.result();
+        });
+        click(r.ButtonCalibrer);
+    });
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().first().startsWith(q("These figures ask for")));
+    const std::optional<printing::Calibration> expected =
+        settings::calibrationFromPage(link.record, QPointF(1.2, -0.8), QPointF(1.8, -0.2), nullptr);
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_FALSE(expected->isIdentity());
+    EXPECT_EQ(settings::printerCalibration(*store, q("Office")), *expected);
+    EXPECT_FALSE(entries()[q("CAL_Office")].isEmpty());
+
+    play(Reglages::TabPrinting, [&](Reglages& r) {
+        dialogs.dialogs.push_back([&](QDialog& d) {
+            auto& c = dynamic_cast<settings_ui::CalibrationDialog&>(d);
+            d.show();
+            click(c.ButtonSupprimer);
+            EXPECT_TRUE(c.LabelActuelle->text().startsWith(q("None")));
+            click(c.ButtonFermer);
+            return d.result();
+        });
+        click(r.ButtonCalibrer);
+    });
+    EXPECT_EQ(entries().count(q("CAL_Office")), 0u);
 }
