@@ -95,6 +95,7 @@ public:
     QSpinBox* ListNbCodeBarres = nullptr;
     QLabel* LabelPremiereEtiquette = nullptr;
     QSpinBox* ListPremiereEtiquette = nullptr; // first free label of a sheet partly used
+    QPushButton* ButtonCartePlanche = nullptr; // the first free label, chosen on a map
     QPushButton* Button3 = nullptr;            // Settings
     QPushButton* Button2 = nullptr;            // Preview
     QPushButton* Button4 = nullptr;            // Print label sheet
@@ -186,6 +187,7 @@ public:
     void ListNbCodeBarres_Leave();
     // Keeps the first label typed for the next print on the same stock.
     void ListPremiereEtiquette_Leave();
+    void ButtonCartePlanche_Click();
     void ButtonFontPresente_Click();
     // Opens files given to the program (its command line, the desktop, a later start), each
     // as its Open command opens a chosen file: a barcode document here, a data sheet in the

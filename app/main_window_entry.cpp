@@ -10,7 +10,11 @@
 #include "app/code_line_edit.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "platform/printers.h"
 #include "platform/product.h"
+#include "printing/label_painter.h"
+#include "printing/printer_setup.h"
+#include "printing/ui/first_label_map.h"
 #include "settings/number_text.h"
 #include "settings/print_settings.h"
 #include "settings/settings_store.h"
@@ -19,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -91,6 +96,7 @@ void Form1::connectEntry() {
     connect(ListNbCodeBarres, &QSpinBox::editingFinished, this, &Form1::ListNbCodeBarres_Leave);
     connect(ListPremiereEtiquette, &QSpinBox::editingFinished, this,
             &Form1::ListPremiereEtiquette_Leave);
+    connect(ButtonCartePlanche, &QPushButton::clicked, this, &Form1::ButtonCartePlanche_Click);
     DeleteToolStripMenuItem->setEnabled(true);
     connect(DeleteToolStripMenuItem, &QAction::triggered, this,
             &Form1::DeleteToolStripMenuItem_Click);
@@ -314,6 +320,22 @@ void Form1::ListNbCodeBarres_Leave() {
 
 void Form1::ListPremiereEtiquette_Leave() {
     settings::rememberFirstLabel(m_store, *this, ListPremiereEtiquette->value());
+}
+
+void Form1::ButtonCartePlanche_Click() {
+    // The sheet as the print lays it out on the settings' printer.
+    settings::useInstalledPrinter(*this, platform::installedPrinters());
+    const printing::SheetJob job = currentSheetJob();
+    QPrinter printer(QPrinter::HighResolution);
+    printing::preparePrinter(printer, settings::printJobSettings(*this));
+    const printing::LabelGrid grid = printing::sheetGrid(job, &printer);
+    printing_ui::FirstLabelDialog map(
+        grid, printing::barcodeLineHeight(job.content.fontFamily, grid.barcodePoints),
+        ListPremiereEtiquette->value(), this);
+    if (m_dialogs.exec(map) != QDialog::Accepted)
+        return;
+    ListPremiereEtiquette->setValue(map.first());
+    ListPremiereEtiquette_Leave();
 }
 
 void Form1::ButtonFontPresente_Click() {

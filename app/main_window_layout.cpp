@@ -306,15 +306,20 @@ void Form1::buildPanel() {
     setTip(ListPremiereEtiquette,
            QStringLiteral("First free label of the sheet, counted row by row from 1: the labels "
                           "before it are left empty on the first page"));
+    ButtonCartePlanche = new QPushButton(QStringLiteral("…"), GroupBox4);
+    ButtonCartePlanche->setObjectName(QStringLiteral("ButtonCartePlanche"));
+    ButtonCartePlanche->setGeometry(272, 590, 30, 30);
+    ButtonCartePlanche->setAccessibleName(QStringLiteral("Choose the first label on a map"));
+    setTip(ButtonCartePlanche, QStringLiteral("Choose the first free label on a map of the sheet"));
     const struct {
         QPushButton** button;
         const char* icon;
         const char* tip;
         int x;
     } bottom[] = {
-        {&Button3, "settings.png", "Settings", 290},
-        {&Button2, "preview.png", "Preview", 360},
-        {&Button4, "print.png", "Print label sheet", 430},
+        {&Button3, "settings.png", "Settings", 316},
+        {&Button2, "preview.png", "Preview", 386},
+        {&Button4, "print.png", "Print label sheet", 456},
     };
     for (const auto& b : bottom) {
         auto* button = new QPushButton(GroupBox4);

@@ -9,17 +9,21 @@
 #include "platform/main_window_link.h"
 #include "platform/product.h"
 #include "platform/toolbar_reorder.h"
+#include "printing/print_job.h"
 #include "printing/rounding.h"
+#include "printing/ui/first_label_map.h"
 #include "settings/print_settings.h"
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -181,6 +185,12 @@ void Tableau::buildControls() {
     ListPremiereEtiquette->setToolTip(
         QStringLiteral("First free label of the sheet, counted row by row from 1: the labels "
                        "before it are left empty on the first page"));
+    ButtonCartePlanche = new QPushButton(QStringLiteral("…"), this);
+    ButtonCartePlanche->setObjectName(QStringLiteral("ButtonCartePlanche"));
+    ButtonCartePlanche->resize(30, 30);
+    ButtonCartePlanche->setAccessibleName(QStringLiteral("Choose the first label on a map"));
+    ButtonCartePlanche->setToolTip(
+        QStringLiteral("Choose the first free label on a map of the sheet"));
     LabelNbLignes = new QLabel(this);
     LabelNbLignes->setObjectName(QStringLiteral("LabelNbLignes"));
     LabelNbLignes->resize(200, 20);
@@ -204,6 +214,22 @@ void Tableau::buildControls() {
     connect(ListPremiereEtiquette, &QSpinBox::editingFinished, this, [this] {
         settings::rememberFirstLabel(m_store, m_main.settingsRecord(),
                                      ListPremiereEtiquette->value());
+    });
+    connect(ButtonCartePlanche, &QPushButton::clicked, this, [this] {
+        // The sheet as the settings lay it out on PDF output, as the print refuses a first
+        // label beyond its page.
+        const settings::SettingsRecord& record = m_main.settingsRecord();
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&sink);
+        printing::preparePdf(pdf, settings::printJobSettings(record));
+        const settings::CalibrationSheet sheet = settings::calibrationSheet(record, &pdf);
+        printing_ui::FirstLabelDialog map(sheet.grid, sheet.lineHeight,
+                                          ListPremiereEtiquette->value(), this);
+        if (m_dialogs.exec(map) != QDialog::Accepted)
+            return;
+        ListPremiereEtiquette->setValue(map.first());
+        settings::rememberFirstLabel(m_store, record, map.first());
     });
     connect(Button_Import_Excel, &QPushButton::clicked, this, &Tableau::Button_Import_Excel_Click);
     connect(Button_ImportOpen_Office, &QPushButton::clicked, this,
@@ -285,7 +311,8 @@ void Tableau::placeControls() {
     ButtonImprimer->move(182, below + 6);
     LabelPremiereEtiquette->move(240, below + 13);
     ListPremiereEtiquette->move(314, below + 13);
-    LabelNbLignes->move(405, below + 6);
+    ButtonCartePlanche->move(386, below + 13);
+    LabelNbLignes->move(425, below + 6);
     ButtonFermer->move(gridRight - ButtonFermer->width(), below + 26);
     ButtonAfficher->move(gridRight - ButtonAfficher->width(), 70);
     fitColumns();

@@ -84,6 +84,7 @@ public:
     QLabel* LabelNbLignes = nullptr; // row counter
     QLabel* LabelPremiereEtiquette = nullptr;
     QSpinBox* ListPremiereEtiquette = nullptr; // first free label of a sheet partly used
+    QPushButton* ButtonCartePlanche = nullptr; // the first free label, chosen on a map
     QPushButton* ButtonFermer = nullptr;
 
     // The series generator, once it has been opened.

@@ -4,12 +4,16 @@
 #include "main_window_fixture.h"
 
 #include "printing/label_stock.h"
+#include "printing/ui/first_label_map.h"
 #include "settings/presets.h"
 #include "support/processes.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -116,4 +120,49 @@ TEST_F(FirstLabelTest, BeyondAPageIsRefused) {
     EXPECT_EQ(dialogs.messages(),
               QStringList{"The first label must be from 1 to 21: a page holds 21 labels."});
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The map of the sheet, as a user plays it: a click on a label makes it the first free one,
+// the arrow keys move it by a label and by a row, Return keeps it (for the same stock, as a
+// typed one is); Escape changes nothing.
+TEST_F(FirstLabelTest, ChosenOnTheSheetMap) {
+    Form1& w = start();
+    type("590123412345");
+    useStock(w, "avery-l7160");
+    const auto onMap = [&](const std::function<void(printing_ui::FirstLabelDialog&)>& user) {
+        dialogs.dialogs.push_back([user](QDialog& d) {
+            auto& map = dynamic_cast<printing_ui::FirstLabelDialog&>(d);
+            d.show();
+            d.activateWindow();
+            QApplication::setActiveWindow(&d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            user(map);
+            return d.result();
+        });
+        QTest::mouseClick(w.ButtonCartePlanche, Qt::LeftButton);
+    };
+    onMap([](printing_ui::FirstLabelDialog& map) {
+        EXPECT_EQ(map.CartePlanche->labelCount(), 21);
+        EXPECT_EQ(QApplication::focusWidget(), map.CartePlanche);
+        QTest::mouseClick(map.CartePlanche, Qt::LeftButton, {},
+                          map.CartePlanche->labelRect(4).center().toPoint());
+        EXPECT_EQ(map.first(), 5);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        EXPECT_EQ(map.first(), 9);
+        EXPECT_EQ(map.LabelPremiere->text(), "Printing starts at label 9 of 21.");
+        if (const QString folder = qEnvironmentVariable("QUILLMARK_SCREENSHOTS"); !folder.isEmpty())
+            map.grab().save(folder + "/first-label-map.png");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(w.ListPremiereEtiquette->value(), 9);
+    EXPECT_EQ(settings::read(*store, settings::entries::kFirstLabel), "9 avery-l7160");
+    if (const QString folder = qEnvironmentVariable("QUILLMARK_SCREENSHOTS"); !folder.isEmpty())
+        w.grab().save(folder + "/main-window-first-label.png");
+    onMap([](printing_ui::FirstLabelDialog& map) {
+        EXPECT_EQ(map.first(), 9);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(w.ListPremiereEtiquette->value(), 9);
 }

@@ -854,6 +854,25 @@ TEST_F(ReglagesTest, Screenshots) {
         });
         click(r.ButtonChoisirPlanche);
     });
+    put({{"STK", "avery-l7160"}});
+    play(Reglages::TabPrinting, [&](Reglages& r) {
+        dialogs.dialogs.push_back([&](QDialog& d) {
+            auto& c = dynamic_cast<settings_ui::CalibrationDialog&>(d);
+            d.show();
+            c.NumericPremierX->setValue(-1.5);
+            c.NumericPremierY->setValue(0.5);
+            c.NumericDernierX->setValue(-1.1);
+            c.NumericDernierY->setValue(0.9);
+            QTest::qWait(200);
+            EXPECT_TRUE(c.grab().save(folder + q("/calibration-dialog.png")));
+            click(c.ButtonCalculer);
+            QTest::qWait(200);
+            EXPECT_TRUE(c.grab().save(folder + q("/calibration-result.png")));
+            click(c.ButtonFermer);
+            return d.result();
+        });
+        click(r.ButtonCalibrer);
+    });
 }
 
 // "Show label outlines" on the Printing tab is off at first; ticked from the keyboard it is
