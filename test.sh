@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quillmark and runs every test through ctest, makes the
-# Debian package and checks it (scripts/check-package.sh), then builds the fuzz targets
-# (clang, libFuzzer, ASan and UBSan) and runs each for a while.
+# Installs what is missing, builds Quillmark and runs its test suite through ctest.
 #
-#   ./test.sh [CTEST ARGS...]             the suite, the package check (only when no CTEST
-#                                         ARGS are given), then 30 s of fuzzing per target
+#   ./test.sh [CTEST ARGS...]             the suite (a few minutes once built)
+#   ./test.sh --all [CTEST ARGS...]       the suite, then the Debian package made and checked
+#                                         (scripts/check-package.sh; only when no CTEST ARGS
+#                                         are given) and 30 s of fuzzing per target (clang,
+#                                         libFuzzer, ASan and UBSan): what CI runs
 #   ./test.sh --sanitize [CTEST ARGS...]  the suite built with ASan and UBSan (build-sanitize/)
 #
-# QUILLMARK_FUZZ_SECONDS sets the fuzzing time per target; 0 leaves fuzzing out.
+# QUILLMARK_FUZZ_SECONDS sets the fuzzing time per target of --all; 0 leaves fuzzing out.
 set -euo pipefail
 cd "$(dirname "$0")"
 build=build
-if [ "${1:-}" = "--sanitize" ]; then
+all=no
+case "${1:-}" in
+--all)
+    shift
+    all=yes
+    ;;
+--sanitize)
     shift
     build=build-sanitize
     # Any memory error or undefined behaviour fails the test it happens in. Font caches
@@ -19,7 +26,8 @@ if [ "${1:-}" = "--sanitize" ]; then
     export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0
-fi
+    ;;
+esac
 scripts/install-deps.sh
 if [ $build = build-sanitize ]; then
     scripts/build.sh --sanitize
@@ -30,13 +38,17 @@ scripts/start-cups.sh
 (cd $build && QUILLMARK_CUPS_QUEUE=Quillmark-PDF QUILLMARK_CUPS_MARGINS_QUEUE=Quillmark-PDF-Margins \
     ctest --output-on-failure -j2 "$@")
 
-# The whole run also makes the Debian package and checks it as installed (the sanitized
-# build is not packaged).
-if [ $build = build ] && [ $# -eq 0 ]; then
+if [ $all = no ]; then
+    echo "The suite passed. ./test.sh --all also makes and checks the Debian package and fuzzes (what CI runs)."
+    exit 0
+fi
+
+# The whole run also makes the Debian package and checks it as installed.
+if [ $# -eq 0 ]; then
     scripts/check-package.sh $build
 fi
 
 seconds=${QUILLMARK_FUZZ_SECONDS:-30}
-if [ $build = build ] && [ "$seconds" != 0 ]; then
+if [ "$seconds" != 0 ]; then
     scripts/fuzz.sh "$seconds"
 fi

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Quillmark needs to build, run and test, when missing.
+# With --bench, also the peers the benchmarks in bench/ measure against (glabels-3-batch,
+# libzint); without them those benchmarks leave the peers' figures out.
 set -euo pipefail
 
 packages=(
@@ -13,7 +15,7 @@ packages=(
     # barcode fonts: generator and the OCR-B figures
     python3 python3-fonttools fonts-ocr-b
     # tests and benchmarks
-    googletest libgtest-dev libzxing-dev libzint-dev poppler-utils
+    googletest libgtest-dev libzxing-dev poppler-utils
     # checking the structure of the PDF files written
     qpdf
     # a private session bus for the show-in-folder test
@@ -29,8 +31,6 @@ packages=(
     clang libclang-rt-14-dev
     # running windows without a desktop; text fonts (Liberation stands in for Arial)
     xvfb xauth fonts-dejavu-core fonts-liberation
-    # the data sheet printing benchmark's peer, glabels-3-batch
-    glabels
     # label stock: the gLabels templates offered next to our catalogue, and compared with it
     glabels-data
     # real key presses in the entry field test
@@ -44,6 +44,11 @@ packages=(
     # SQLite driver its collection files are read through
     qt6-tools-dev qt6-tools-dev-tools libqt6sql6-sqlite
 )
+
+if [ "${1:-}" = "--bench" ]; then
+    # the benchmarks' peers: glabels-3-batch prints data sheets, libzint encodes
+    packages+=(glabels libzint-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
