@@ -59,7 +59,7 @@ TypedCode typedCode(const QCommandLineParser& args) {
     TypedCode t;
     const auto s = symbology::fromName(args.value(QStringLiteral("type")));
     if (!s) {
-        t.error = QStringLiteral("--type must be ean13, ean8, ean128 or code128");
+        t.error = QStringLiteral("--type must be %1").arg(symbologyNames());
         return t;
     }
     t.symbology = *s;
@@ -72,6 +72,33 @@ TypedCode typedCode(const QCommandLineParser& args) {
         t.code = positional.first();
     }
     return t;
+}
+
+QString alternatives(const QStringList& names) {
+    if (names.size() < 2)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") +
+           names.last();
+}
+
+QString symbologyNames() {
+    QStringList names;
+    for (const symbology::Descriptor& d : symbology::all())
+        names << QString::fromLatin1(d.cliName);
+    return alternatives(names);
+}
+
+int numberOption(const QCommandLineParser& args, const char* name, int lo, int hi, int fallback,
+                 QString& error) {
+    const QString option = QString::fromLatin1(name);
+    if (!args.isSet(option))
+        return fallback;
+    bool ok = false;
+    const int n = args.value(option).toInt(&ok);
+    if (ok && n >= lo && n <= hi)
+        return n;
+    error = QStringLiteral("--%1 must be a number from %2 to %3").arg(option).arg(lo).arg(hi);
+    return 0;
 }
 
 } // namespace cli

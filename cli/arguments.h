@@ -23,4 +23,15 @@ struct TypedCode {
 };
 TypedCode typedCode(const QCommandLineParser& args);
 
+// "a, b, c or d".
+QString alternatives(const QStringList& names);
+// The names --type takes, from the symbology table: "ean13, ean8, ean128 or code128".
+QString symbologyNames();
+
+// The whole number of option `name` when it lies from `lo` to `hi`, `fallback` when the
+// option is not given; 0 with `error` set ("--NAME must be a number from LO to HI")
+// otherwise. `lo` is at least 1.
+int numberOption(const QCommandLineParser& args, const char* name, int lo, int hi, int fallback,
+                 QString& error);
+
 } // namespace cli

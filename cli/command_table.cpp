@@ -1,5 +1,6 @@
 // The table of every command, and the dispatcher over it.
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 
 namespace cli {
@@ -14,14 +15,19 @@ const QList<Command>& commands() {
 }
 
 QString usage() {
-    QString text = QStringLiteral(
-        "Usage: quillmark-cli COMMAND [OPTIONS]\n"
-        "\n"
-        "TYPE is one of ean13, ean8, ean128, code128. EAN codes are typed without their check\n"
-        "digit: 12 digits for EAN-13, 7 for EAN-8. Commands that lay out labels use the\n"
-        "current user's Quillmark settings.\n"
-        "\n"
-        "Commands:\n");
+    using symbology::Symbology;
+    QString text =
+        QStringLiteral(
+            "Usage: quillmark-cli COMMAND [OPTIONS]\n"
+            "\n"
+            "TYPE is one of %1. EAN codes are typed without their check\n"
+            "digit: %2 digits for EAN-13, %3 for EAN-8. Commands that lay out labels use\n"
+            "the current user's Quillmark settings.\n"
+            "\n"
+            "Commands:\n")
+            .arg(symbologyNames())
+            .arg(symbology::describe(Symbology::Ean13).typedLength)
+            .arg(symbology::describe(Symbology::Ean8).typedLength);
     for (const Command& c : commands())
         text += QString::fromUtf8(c.help) + QLatin1Char('\n');
     text += QStringLiteral(

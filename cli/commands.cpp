@@ -56,18 +56,14 @@ QString refusalReason(symbology::Symbology s, const QString& code) {
     using symbology::Symbology;
     if (!symbology::encode(s, code).isEmpty())
         return {};
-    switch (s) {
-    case Symbology::Ean13:
-        return QStringLiteral("EAN 13 needs exactly 12 digits (the check digit is calculated)");
-    case Symbology::Ean8:
-        return QStringLiteral("EAN 8 needs exactly 7 digits (the check digit is calculated)");
-    case Symbology::Ean128:
-    case Symbology::Code128:
-        return code.isEmpty() ? QStringLiteral("Code 128 cannot encode an empty code")
-                              : QStringLiteral("the code holds a character that Code 128 "
-                                               "cannot encode");
-    }
-    return {};
+    const symbology::Descriptor& d = symbology::describe(s);
+    if (d.typedLength > 0)
+        return QStringLiteral("%1 needs exactly %2 digits (the check digit is calculated)")
+            .arg(QString::fromLatin1(d.statusType))
+            .arg(d.typedLength);
+    return code.isEmpty() ? QStringLiteral("Code 128 cannot encode an empty code")
+                          : QStringLiteral("the code holds a character that Code 128 "
+                                           "cannot encode");
 }
 
 } // namespace cli

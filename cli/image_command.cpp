@@ -47,7 +47,10 @@ ImageOptions imageOptions(const QCommandLineParser& a) {
                    ? a.value(QStringLiteral("format"))
                    : settings::defaultText(settings::entries::kImageFormat);
     if (!printing::isImageFormat(o.format)) {
-        o.error = QStringLiteral("--format must be png, jpg, bmp, gif or tiff");
+        QStringList formats;
+        for (const char* f : printing::kImageFormats)
+            formats << QString::fromLatin1(f);
+        o.error = QStringLiteral("--format must be %1").arg(alternatives(formats));
         return o;
     }
     const settings::StoreEntry& dpiRange = settings::entries::kImageDpi;
@@ -253,8 +256,7 @@ int batch(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     } else {
         type = symbology::fromName(a.value(QStringLiteral("type")));
         if (!type)
-            return fail(err, "image",
-                        QStringLiteral("--type must be ean13, ean8, ean128 or code128"));
+            return fail(err, "image", QStringLiteral("--type must be %1").arg(symbologyNames()));
     }
     ImageOptions o = imageOptions(a);
     if (!o.error.isEmpty())

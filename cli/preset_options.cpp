@@ -1,4 +1,5 @@
 #include "cli/preset_options.h"
+#include "cli/arguments.h"
 
 #include "platform/printers.h"
 #include "settings/number_text.h"
@@ -160,12 +161,11 @@ SheetSettings presetSettings(const QCommandLineParser& a) {
             label->height = given->height;
         }
         if (a.isSet(QStringLiteral("count"))) {
-            bool ok = false;
-            const int count = a.value(QStringLiteral("count")).toInt(&ok);
-            if (!ok || !settings::controls::kLabelCount.contains(count)) {
-                out.error = QStringLiteral("--count must be a number from 1 to 9999");
+            const int count =
+                numberOption(a, "count", settings::controls::kLabelCount.lo,
+                             settings::controls::kLabelCount.hi, label->count, out.error);
+            if (!out.error.isEmpty())
                 return out;
-            }
             label->count = count;
         }
     }

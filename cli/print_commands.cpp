@@ -10,6 +10,7 @@
 #include "printing/print_job.h"
 #include "printing/printer_setup.h"
 #include "printing/sheet_printer.h"
+#include "settings/dialog_rules.h"
 #include "settings/presets.h"
 #include "settings/print_settings.h"
 #include "settings/settings_record.h"
@@ -55,15 +56,8 @@ std::unique_ptr<QPagedPaintDevice> layoutDevice(const settings::SettingsRecord& 
 }
 
 int startOption(const QCommandLineParser& a, QString& error) {
-    if (!a.isSet(QStringLiteral("start")))
-        return 1;
-    bool ok = false;
-    const int n = a.value(QStringLiteral("start")).toInt(&ok);
-    if (!ok || n < 1 || n > 9999) {
-        error = QStringLiteral("--start must be a number from 1 to 9999");
-        return 0;
-    }
-    return n;
+    // No page holds more labels than a print counts.
+    return numberOption(a, "start", 1, settings::controls::kLabelCount.hi, 1, error);
 }
 
 QByteArray layoutJson(const printing::LabelGrid& g, float lineHeight, int firstLabel) {
@@ -172,13 +166,12 @@ int print(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     if (!sheet.error.isEmpty())
         return fail(err, "print", sheet.error);
     const settings::SettingsRecord& record = sheet.record;
-    int count = record.NBCODE_BARRES;
-    if (a.isSet(QStringLiteral("count"))) {
-        bool ok = false;
-        count = a.value(QStringLiteral("count")).toInt(&ok);
-        if (!ok || count < 1 || count > 9999)
-            return fail(err, "print", QStringLiteral("--count must be a number from 1 to 9999"));
-    }
+    QString countError;
+    const int count =
+        numberOption(a, "count", settings::controls::kLabelCount.lo,
+                     settings::controls::kLabelCount.hi, record.NBCODE_BARRES, countError);
+    if (!countError.isEmpty())
+        return fail(err, "print", countError);
     QString startError;
     const int firstLabel = startOption(a, startError);
     if (!startError.isEmpty())

@@ -2,6 +2,7 @@
 // Generate Codes, and read as the data sheet window opens them; print --sheet and layout
 // --sheet: data sheet files printed as the data sheet window prints its rows.
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/preset_options.h"
 #include "cli/print_commands.h"
@@ -69,10 +70,11 @@ int runSeries(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     }
     in.copies = QStringLiteral("1");
     if (a.isSet(QStringLiteral("copies"))) {
-        bool ok = false;
-        const int copies = a.value(QStringLiteral("copies")).toInt(&ok);
-        if (!ok || copies < series::kMinCopies || copies > series::kMaxCopies)
-            return fail(err, "series", QStringLiteral("--copies must be a number from 1 to 9999"));
+        QString copiesError;
+        const int copies =
+            numberOption(a, "copies", series::kMinCopies, series::kMaxCopies, 1, copiesError);
+        if (!copiesError.isEmpty())
+            return fail(err, "series", copiesError);
         in.copies = QString::number(copies);
     }
     const QString target = a.value(QStringLiteral("o"));

@@ -1,3 +1,4 @@
+#include "settings/print_settings.h"
 #include "settings/settings_record.h"
 
 #include <gtest/gtest.h>
@@ -427,4 +428,36 @@ TEST_F(RecordStore, GarbageLoadsWithinRange) {
     R expected;
     expected.IMPRIMANTE = q("Office");
     EXPECT_TRUE(load() == expected) << describe(load());
+}
+
+// Printing keeps defaults of its own for what it reads from the record; they are the
+// record's start-up values, field by field.
+TEST(PrintingDefaults, AreTheRecordsStartUpValues) {
+    const R fresh = R();
+    const printing::GridSettings ours = settings::gridSettings(fresh);
+    const printing::GridSettings theirs;
+    EXPECT_EQ(ours.TAILLECODEBARRE, theirs.TAILLECODEBARRE);
+    EXPECT_EQ(ours.COEFCADREX, theirs.COEFCADREX);
+    EXPECT_EQ(ours.COEFCADREY, theirs.COEFCADREY);
+    EXPECT_EQ(ours.ESPACE_ENTRE_CADRES, theirs.ESPACE_ENTRE_CADRES);
+    EXPECT_EQ(ours.ESPACETITRE, theirs.ESPACETITRE);
+    EXPECT_EQ(ours.ESPACECOMMENTAIRE, theirs.ESPACECOMMENTAIRE);
+    EXPECT_EQ(ours.DECALAGE_VERTICAL, theirs.DECALAGE_VERTICAL);
+    EXPECT_EQ(ours.DECALAGE_HORIZONTAL, theirs.DECALAGE_HORIZONTAL);
+    EXPECT_EQ(ours.NBCOLONNES, theirs.NBCOLONNES);
+    EXPECT_EQ(ours.FORMAT_PORTRAIT, theirs.FORMAT_PORTRAIT);
+    EXPECT_EQ(ours.HAUTEUR_PAGE, theirs.HAUTEUR_PAGE);
+    EXPECT_EQ(ours.LARGEUR_PAGE, theirs.LARGEUR_PAGE);
+    EXPECT_EQ(ours.FONT_SIZE_TITRE, theirs.FONT_SIZE_TITRE);
+    EXPECT_EQ(ours.FONT_SIZE_COMMENTAIRE, theirs.FONT_SIZE_COMMENTAIRE);
+    EXPECT_EQ(ours.stock.has_value(), theirs.stock.has_value());
+
+    const printing::PrintJobSettings job = settings::printJobSettings(fresh);
+    const printing::PrintJobSettings assumed;
+    EXPECT_EQ(job.IMPRIMANTE, assumed.IMPRIMANTE);
+    EXPECT_EQ(job.QUALITE_IMPRESSION, assumed.QUALITE_IMPRESSION);
+    EXPECT_EQ(job.HAUTEUR_PAGE, assumed.HAUTEUR_PAGE);
+    EXPECT_EQ(job.LARGEUR_PAGE, assumed.LARGEUR_PAGE);
+    EXPECT_EQ(job.FORMAT_PORTRAIT, assumed.FORMAT_PORTRAIT);
+    EXPECT_EQ(job.paperMm.has_value(), assumed.paperMm.has_value());
 }
