@@ -227,17 +227,8 @@ TEST_F(MainWindowTest, PrintsThroughTheCupsQueue) {
     w.impression();
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
 
-    const QDir out(testing_support::cupsPdfOutputFolder(QString::fromLocal8Bit(queue)));
-    QString pdf;
-    for (QDeadlineTimer deadline(60000); pdf.isEmpty() && !deadline.hasExpired();) {
-        const QStringList found = out.entryList({"*" + code + "*.pdf"}, QDir::Files);
-        if (!found.isEmpty()) {
-            QThread::msleep(500);
-            pdf = out.filePath(found.first());
-        } else {
-            QThread::msleep(200);
-        }
-    }
+    const QString pdf =
+        testing_support::waitForCupsPdf(QString::fromLocal8Bit(queue), "*" + code + "*.pdf");
     ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing for " << code.toStdString();
     EXPECT_EQ(pdfPages(pdf), 1);
     testing_support::ensureBarcodeFonts();
@@ -280,17 +271,7 @@ TEST_F(MainWindowTest, PrintingFromThePreviewTakesThePrintersCalibration) {
     dialogs.previewTarget = dialogs.previewPrintTarget = nullptr;
     ASSERT_EQ(dialogs.shown.back().kind, "preview");
 
-    const QDir out(testing_support::cupsPdfOutputFolder(printerName));
-    QString pdf;
-    for (QDeadlineTimer deadline(60000); pdf.isEmpty() && !deadline.hasExpired();) {
-        const QStringList found = out.entryList({"*" + title + "*.pdf"}, QDir::Files);
-        if (!found.isEmpty()) {
-            QThread::msleep(500);
-            pdf = out.filePath(found.first());
-        } else {
-            QThread::msleep(200);
-        }
-    }
+    const QString pdf = testing_support::waitForCupsPdf(printerName, "*" + title + "*.pdf");
     ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing for " << title.toStdString();
     // The ink of the first label (a 63.5 x 38.1 mm label 7.21 mm, 15.15 mm from the corner),
     // read at 10 pixels a millimetre.

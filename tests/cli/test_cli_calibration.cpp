@@ -3,6 +3,7 @@
 // that printer take them, a PDF file only with --calibration. Pages are rasterised and each
 // label's ink centre measured.
 
+#include "support/cli_fixture.h"
 #include "support/cups_pdf.h"
 #include "support/processes.h"
 #include "symbology/render.h"
@@ -54,15 +55,8 @@ QPointF inkCentre(const QImage& page, const QRectF& mm) {
 const QRectF kFirst(7.21, 15.15, 63.5, 38.1);
 const QRectF kLast(7.21 + 2 * 66.04, 15.15 + 6 * 38.1, 63.5, 38.1);
 
-class CliCalibration : public ::testing::Test {
+class CliCalibration : public testing_support::CliTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        testing_support::ensureBarcodeFonts();
-    }
-    CliOutcome run(const QStringList& args) {
-        return testing_support::runCli(QStringLiteral(QUILLMARK_CLI), args, home.path());
-    }
     // The first page of a print of a full 3 x 7 sheet with `extra` options.
     QImage printed(const QStringList& extra) {
         const QString pdf = home.filePath("cal.pdf");
@@ -74,7 +68,6 @@ protected:
         const auto pages = testing_support::pdfPageImages(pdf, home.path(), kDpi, 1, 1);
         return pages.empty() ? QImage() : pages.front();
     }
-    QTemporaryDir home;
 };
 
 // The printer that the figures describe: it puts the first and last labels' centres the
@@ -275,20 +268,7 @@ TEST_F(CliCalibration, PrinterJobsTakeTheirCalibration) {
     const CliOutcome o = run({"print", "--stock", "avery-l7160", "--count", "21", "--title", title,
                               "--type", "ean13", "--printer", queue, "590123412346"});
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
-    const QDir out(testing_support::cupsPdfOutputFolder(queue));
-    QString pdf;
-    for (QDeadlineTimer deadline(60000); pdf.isEmpty() && !deadline.hasExpired();) {
-        for (const QFileInfo& f :
-             out.entryInfoList({"*590123412346*.pdf"}, QDir::Files, QDir::Time)) {
-            if (f.lastModified().secsTo(QDateTime::currentDateTime()) < 120) {
-                QThread::msleep(500);
-                pdf = f.filePath();
-                break;
-            }
-        }
-        if (pdf.isEmpty())
-            QThread::msleep(200);
-    }
+    const QString pdf = testing_support::waitForCupsPdf(queue, "*590123412346*.pdf");
     ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing";
     const auto pages = testing_support::pdfPageImages(pdf, home.path(), kDpi, 1, 1);
     ASSERT_EQ(pages.size(), 1u);

@@ -3,6 +3,7 @@
 // --outlines draws every label's outline to check a layout on plain paper. Pages are
 // rasterised and each label's ink looked for on the product's label.
 
+#include "support/cli_fixture.h"
 #include "support/processes.h"
 #include "symbology/render.h"
 
@@ -20,20 +21,13 @@
 
 namespace {
 
+using testing_support::StockProduct;
+using testing_support::stockProductOf;
+
 using testing_support::CliOutcome;
 
 constexpr int kDpi = 254;
 constexpr double kPxPerMm = 10.0;
-
-struct Product {
-    int columns, rows;
-    double left, top, w, h, hPitch, vPitch;
-
-    int perPage() const { return columns * rows; }
-    QRectF label(int i) const {
-        return {left + (i % columns) * hPitch, top + (i / columns) * vPitch, w, h};
-    }
-};
 
 // Whether a page has dark pixels inside label rectangle `mm`.
 bool inked(const QImage& page, const QRectF& mm) {
@@ -57,30 +51,11 @@ bool outlined(const QImage& page, const QRectF& mm) {
            inked(page, QRectF(mm.right() - 0.3, y, 0.6, h));
 }
 
-class CliStartLabel : public ::testing::Test {
+class CliStartLabel : public testing_support::CliTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        testing_support::ensureBarcodeFonts();
-    }
-
-    CliOutcome run(const QStringList& args) {
-        return testing_support::runCli(QStringLiteral(QUILLMARK_CLI), args, home.path());
-    }
-
-    Product product(const QString& id) {
-        const CliOutcome o = run({"stock", "show", id});
-        EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
-        const QJsonObject j = QJsonDocument::fromJson(o.out).object();
-        return {j["columns"].toInt(),         j["rows"].toInt(),
-                j["leftMm"].toDouble(),       j["topMm"].toDouble(),
-                j["labelWidthMm"].toDouble(), j["labelHeightMm"].toDouble(),
-                j["hPitchMm"].toDouble(),     j["vPitchMm"].toDouble()};
-    }
-
     // Prints with `args`, then checks every page: position i of page p holds a label
     // exactly when `filled(p, i)` says so.
-    void expectPages(const QStringList& args, const Product& p, int pages,
+    void expectPages(const QStringList& args, const StockProduct& p, int pages,
                      const std::function<bool(int, int)>& filled, const std::string& what) {
         const QString pdf = home.filePath("start.pdf");
         QFile::remove(pdf);
@@ -96,7 +71,7 @@ protected:
     }
 
     // The code label i of page `page` of the last print scans as.
-    std::string codeAt(const Product& p, int page, int i) {
+    std::string codeAt(const StockProduct& p, int page, int i) {
         const QRectF l = p.label(i);
         const QRect crop(int(l.left() * kPxPerMm), int(l.top() * kPxPerMm),
                          int(l.width() * kPxPerMm), int(l.height() * kPxPerMm));
@@ -104,7 +79,6 @@ protected:
         return d.ok ? d.text : std::string("(unreadable)");
     }
 
-    QTemporaryDir home;
     std::vector<QImage> images;
 };
 
@@ -125,7 +99,7 @@ TEST_F(CliStartLabel, FirstPageStartsAtLabelN) {
         {"zweckform-4781", 2, 12, 2}, // 2 x 6: 11 then 1
     };
     for (const auto& r : rows) {
-        const Product p = product(QString::fromLatin1(r.stock));
+        const StockProduct p = product(QString::fromLatin1(r.stock));
         const int skipped = r.start - 1;
         const std::string what = std::string(r.stock) + " from " + std::to_string(r.start);
         expectPages(
@@ -149,7 +123,7 @@ TEST_F(CliStartLabel, DataSheetCopiesCarryOver) {
                    "--copies", "5", "-o", tab})
                   .exitCode,
               0);
-    const Product p = product("avery-l7160");
+    const StockProduct p = product("avery-l7160");
     // 25 labels from label 10: positions 10 to 21 take rows 1, 2 and two copies of row 3;
     // page 2 the last three copies of row 3, then rows 4 and 5.
     expectPages(

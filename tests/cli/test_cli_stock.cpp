@@ -2,6 +2,7 @@
 // quillmark-cli, the page rasterised and each label's ink found on the product's label;
 // the fit rule for symbols too wide for their label; the stock commands.
 
+#include "support/cli_fixture.h"
 #include "support/cups_pdf.h"
 #include "support/processes.h"
 #include "symbology/render.h"
@@ -27,29 +28,14 @@
 
 namespace {
 
+using testing_support::StockProduct;
+using testing_support::stockProductOf;
+
 using testing_support::CliOutcome;
 
 // Pages are read at 10 pixels a millimetre.
 constexpr int kDpi = 254;
 constexpr double kPxPerMm = 10.0;
-
-struct Product {
-    double paperW, paperH, w, h;
-    int columns, rows;
-    double left, top, hPitch, vPitch;
-
-    QRectF label(int i) const {
-        return {left + (i % columns) * hPitch, top + (i / columns) * vPitch, w, h};
-    }
-};
-
-Product productOf(const QJsonObject& o) {
-    return {o["paperWidthMm"].toDouble(), o["paperHeightMm"].toDouble(),
-            o["labelWidthMm"].toDouble(), o["labelHeightMm"].toDouble(),
-            o["columns"].toInt(),         o["rows"].toInt(),
-            o["leftMm"].toDouble(),       o["topMm"].toDouble(),
-            o["hPitchMm"].toDouble(),     o["vPitchMm"].toDouble()};
-}
 
 // The ink of a page inside `mm` (grown by 0.3 mm, as a label's edge may hold a hair of
 // anti-aliasing), in millimetres; empty when there is none.
@@ -77,7 +63,7 @@ QRectF inkIn(const QImage& page, const QRectF& mm) {
 }
 
 // Dark pixels of a page outside every label.
-int inkOutside(const QImage& page, const Product& p) {
+int inkOutside(const QImage& page, const StockProduct& p) {
     QImage rest = page.copy();
     for (int i = 0; i < p.columns * p.rows; ++i) {
         const QRectF l = p.label(i);
@@ -98,32 +84,17 @@ int inkOutside(const QImage& page, const Product& p) {
     return dark;
 }
 
-class CliStock : public ::testing::Test {
+class CliStock : public testing_support::CliTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        testing_support::ensureBarcodeFonts();
-    }
-
-    CliOutcome run(const QStringList& args) {
-        return testing_support::runCli(QStringLiteral(QUILLMARK_CLI), args, home.path());
-    }
-
-    Product product(const QString& id) {
-        const CliOutcome o = run({"stock", "show", id});
-        EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
-        return productOf(QJsonDocument::fromJson(o.out).object());
-    }
-
     // Prints, rasterises the first page and checks every label of the product: its ink
     // inside the label, centred on it within 0.5 mm, and decoding to `expected`.
-    void expectLabelsOnStock(const QStringList& printArgs, const Product& p,
+    void expectLabelsOnStock(const QStringList& printArgs, const StockProduct& p,
                              const std::string& expected, const std::string& what) {
         expectLabelsOnStock(
             printArgs, p, [&](int) { return expected; }, what);
     }
     // The same for labels that each show their own code: `expected(i)` for label i.
-    void expectLabelsOnStock(const QStringList& printArgs, const Product& p,
+    void expectLabelsOnStock(const QStringList& printArgs, const StockProduct& p,
                              const std::function<std::string(int)>& expected,
                              const std::string& what) {
         const QString pdf = home.filePath("sheet.pdf");
@@ -134,7 +105,7 @@ protected:
     }
 
     // Checks the first page of `pdf` against every label of the product.
-    void expectPageOnStock(const QString& pdf, const Product& p,
+    void expectPageOnStock(const QString& pdf, const StockProduct& p,
                            const std::function<std::string(int)>& expected,
                            const std::string& what) {
         const auto pages = testing_support::pdfPageImages(pdf, home.path(), kDpi, 1, 1);
@@ -162,8 +133,6 @@ protected:
         }
         EXPECT_EQ(inkOutside(page, p), 0) << what << ": ink outside every label";
     }
-
-    QTemporaryDir home;
 };
 
 } // namespace
@@ -184,7 +153,7 @@ TEST_F(CliStock, PresetsLandOnTheirProducts) {
         {"4x8", "onlinelabels-ol1905", 4, 8},  {"2x5", "avery-5163", 2, 5},
     };
     for (const auto& r : rows) {
-        const Product p = product(QString::fromLatin1(r.product));
+        const StockProduct p = product(QString::fromLatin1(r.product));
         EXPECT_EQ(p.columns, r.columns) << r.preset;
         EXPECT_EQ(p.rows, r.rows) << r.preset;
         const QString count = QString::number(r.columns * r.rows);
@@ -199,7 +168,7 @@ TEST_F(CliStock, PresetsLandOnTheirProducts) {
 
 // A product of the catalogue by --stock, and a custom sheet from a file.
 TEST_F(CliStock, StockByIdAndByFile) {
-    const Product a = product("avery-l7160");
+    const StockProduct a = product("avery-l7160");
     expectLabelsOnStock({"--stock", "avery-l7160", "--type", "ean8", "--count", "21", "9638507"}, a,
                         "96385074", "--stock");
 
@@ -214,12 +183,12 @@ TEST_F(CliStock, StockByIdAndByFile) {
     f.write(QJsonDocument(o).toJson());
     f.close();
     expectLabelsOnStock({"--stock-file", file, "--type", "code128", "--count", "6", "BOX 17"},
-                        productOf(o), "BOX 17", "--stock-file");
+                        stockProductOf(o), "BOX 17", "--stock-file");
 
     // A roll: each label a page of its own, the content centred on it.
     expectLabelsOnStock({"--preset", "ROU", "--roll", "5x2.5", "--count", "2", "--type", "ean8",
                          "--title", "Jam", "9638507"},
-                        Product{50, 25, 50, 25, 1, 1, 0, 0, 50, 25}, "96385074", "roll");
+                        StockProduct{50, 25, 50, 25, 1, 1, 0, 0, 50, 25}, "96385074", "roll");
 }
 
 // A data sheet prints on stock as the single sheet does: every row's label on a label.
@@ -261,21 +230,7 @@ TEST_F(CliStock, PrinterMarginsAreTakenBackOut) {
                               "--title", title, "--printer", queue, "590123412345"});
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     // cups-pdf names the file after the job, which is named after the code.
-    const QDir out(testing_support::cupsPdfOutputFolder(queue));
-    QString pdf;
-    for (QDeadlineTimer deadline(60000); pdf.isEmpty() && !deadline.hasExpired();) {
-        const QFileInfoList found =
-            out.entryInfoList({"*590123412345*.pdf"}, QDir::Files, QDir::Time);
-        for (const QFileInfo& f : found) {
-            if (f.lastModified().secsTo(QDateTime::currentDateTime()) < 120) {
-                QThread::msleep(500);
-                pdf = f.filePath();
-                break;
-            }
-        }
-        if (pdf.isEmpty())
-            QThread::msleep(200);
-    }
+    const QString pdf = testing_support::waitForCupsPdf(queue, "*590123412345*.pdf");
     ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing";
     expectPageOnStock(
         pdf, product("avery-l7160"), [](int) { return std::string("5901234123457"); },

@@ -1,8 +1,12 @@
 #include "support/cups_pdf.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -45,6 +49,19 @@ QString cupsPdfOutputFolder(const QString& queue) {
         out.replace(QLatin1String("${USER}"), QFile::decodeName(account->pw_name));
     }
     return out;
+}
+
+QString waitForCupsPdf(const QString& queue, const QString& pattern) {
+    const QDir out(cupsPdfOutputFolder(queue));
+    for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(200)) {
+        for (const QFileInfo& f : out.entryInfoList({pattern}, QDir::Files, QDir::Time)) {
+            if (f.lastModified().secsTo(QDateTime::currentDateTime()) < 120) {
+                QThread::msleep(500); // cups-pdf writes the file in one go
+                return f.filePath();
+            }
+        }
+    }
+    return {};
 }
 
 } // namespace testing_support

@@ -11,4 +11,9 @@ namespace testing_support {
 // takes them, whatever $HOME says; cups-pdf's own default when the setting is missing.
 QString cupsPdfOutputFolder(const QString& queue);
 
+// The PDF that cups-pdf writes for a job on `queue` whose file name matches `pattern`
+// ("*CODE*.pdf"), written in the last two minutes, once it is complete; "" when none came
+// within a minute.
+QString waitForCupsPdf(const QString& queue, const QString& pattern);
+
 } // namespace testing_support
