@@ -97,28 +97,24 @@ bool drawSnappedBarcode(QPainter& painter, const BarcodeShape& shape, const Barc
     painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
     painter.setPen(Qt::NoPen);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const BarcodeShape::Bar& b : shape.bars) {
-        const int top = int(std::lround(baseline + b.top * emY));
-        const int bottom = int(std::lround(baseline + b.bottom * emY));
-        QRect bar(left + b.module * module, top, b.modules * module, bottom - top);
+    const ModuleLayout laid = layOutModules(shape, left, baseline, emX, emY, module);
+    for (QRect bar : laid.bars) {
         if (!clip.isNull())
             bar &= clip;
         if (!bar.isEmpty())
             painter.fillRect(bar, colour);
     }
-    if (!shape.figures.empty()) {
+    if (!laid.figures.empty()) {
         if (!clip.isNull())
             painter.setClipRect(clip, Qt::IntersectClip);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setBrush(colour);
-        // Figures follow their modules, and shrink with them so that they stay apart.
-        const double scale = std::min(1.0, module / (shape.moduleEm * emX));
-        for (const BarcodeShape::Figure& f : shape.figures) {
+        for (const ModuleLayout::Placed& f : laid.figures) {
             QTransform t;
-            t.translate(left + f.centre / shape.moduleEm * module, baseline + f.top * emY);
-            t.scale(scale * emX, scale * emY);
-            t.translate(-f.bounds.center().x(), -f.bounds.top());
-            painter.drawPath(t.map(painterPath(*f.outline)));
+            t.translate(f.at.x(), f.at.y());
+            t.scale(f.scale * emX, f.scale * emY);
+            t.translate(-f.figure->bounds.center().x(), -f.figure->bounds.top());
+            painter.drawPath(t.map(painterPath(*f.figure->outline)));
         }
     }
     painter.restore();

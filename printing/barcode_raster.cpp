@@ -337,24 +337,24 @@ BarcodeRaster renderBarcodeRaster(const ImageExportInput& in) {
     const int left = int(std::lround(kImageTextLeft));
     const double baseline = kImageTextTop + shape->ascent * em;
 
+    const ModuleLayout laid = layOutModules(*shape, left, baseline, em, em, module);
     // Bars: whole pixels, hard edges.
-    for (const BarcodeShape::Bar& b : shape->bars) {
-        const int top = std::max(0, int(std::lround(baseline + b.top * em)));
-        const int bottom = std::min(raster.height, int(std::lround(baseline + b.bottom * em)));
-        const int x0 = std::max(0, left + b.module * module);
-        const int x1 = std::min(raster.width, left + (b.module + b.modules) * module);
-        for (int y = top; y < bottom; ++y) {
+    const QRect image(0, 0, raster.width, raster.height);
+    for (const QRect& b : laid.bars) {
+        const QRect bar = b & image;
+        if (bar.isEmpty())
+            continue;
+        for (int y = bar.top(); y <= bar.bottom(); ++y) {
             std::uint8_t* row = raster.ink.data() + std::size_t(y) * std::size_t(raster.width);
-            std::fill(row + x0, row + std::max(x0, x1), std::uint8_t(255));
+            std::fill(row + bar.left(), row + bar.left() + bar.width(), std::uint8_t(255));
         }
-        if (top < bottom && x0 < x1)
-            raster.used[255] = true;
+        raster.used[255] = true;
     }
-    // Figures follow their modules, and shrink with them so that they stay apart.
-    const double scale = std::min(1.0, module / (shape->moduleEm * em));
-    for (const BarcodeShape::Figure& f : shape->figures) {
-        const double dx = left + f.centre / shape->moduleEm * module;
-        const double dy = baseline + f.top * em;
+    for (const ModuleLayout::Placed& placed : laid.figures) {
+        const BarcodeShape::Figure& f = *placed.figure;
+        const double scale = placed.scale;
+        const double dx = placed.at.x();
+        const double dy = placed.at.y();
         const long long sx = std::llround(dx * kSubpixels), sy = std::llround(dy * kSubpixels);
         const long long px = sx >= 0 ? sx / kSubpixels : -((-sx + kSubpixels - 1) / kSubpixels);
         const long long py = sy >= 0 ? sy / kSubpixels : -((-sy + kSubpixels - 1) / kSubpixels);

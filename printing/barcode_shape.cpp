@@ -353,4 +353,22 @@ int modulePixelsWithin(const BarcodeShape& shape, double emPixels, double roomPi
     return shape.modules * smaller <= roomPixels ? smaller : nearest;
 }
 
+ModuleLayout layOutModules(const BarcodeShape& shape, int left, double baseline, double emX,
+                           double emY, int module) {
+    ModuleLayout out;
+    out.bars.reserve(shape.bars.size());
+    for (const BarcodeShape::Bar& b : shape.bars) {
+        const int top = int(std::lround(baseline + b.top * emY));
+        const int bottom = int(std::lround(baseline + b.bottom * emY));
+        out.bars.emplace_back(left + b.module * module, top, b.modules * module, bottom - top);
+    }
+    const double scale = std::min(1.0, module / (shape.moduleEm * emX));
+    out.figures.reserve(shape.figures.size());
+    for (const BarcodeShape::Figure& f : shape.figures)
+        out.figures.push_back(
+            {&f, QPointF(left + f.centre / shape.moduleEm * module, baseline + f.top * emY),
+             scale});
+    return out;
+}
+
 } // namespace printing

@@ -4,6 +4,7 @@
 // screens all place the same bars. Widget-free and free of Qt's drawing classes.
 
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 
@@ -80,5 +81,26 @@ int modulePixels(const BarcodeShape& shape, double emPixels);
 // wide: modulePixels, or one pixel less when that one fits and the nearest does not, so
 // that a label's symbol keeps its outer bars and quiet zones. roomPixels <= 0: no limit.
 int modulePixelsWithin(const BarcodeShape& shape, double emPixels, double roomPixels);
+
+// A line of barcode glyphs laid out on whole device pixels: what every raster drawer (images,
+// screen, raster printers) fills.
+struct ModuleLayout {
+    // Every bar, its modules whole pixels wide, its ends rounded to whole pixels.
+    std::vector<QRect> bars;
+    // Every figure: its glyph's outline is drawn scaled by `scale` ems to the pixel, its
+    // outline's top centre at `at`.
+    struct Placed {
+        const BarcodeShape::Figure* figure;
+        QPointF at;
+        double scale;
+    };
+    std::vector<Placed> figures;
+};
+
+// `shape` with modules `module` pixels wide, its line starting at `left` with its baseline at
+// `baseline`, an em `emX` by `emY` pixels. The figures shrink with the modules so that they
+// stay apart, and never grow beyond their font size.
+ModuleLayout layOutModules(const BarcodeShape& shape, int left, double baseline, double emX,
+                           double emY, int module);
 
 } // namespace printing
