@@ -239,6 +239,8 @@ public:
     void activateMainWindow() override;
     void settingsApplied() override;
     void openSettings(int tab) override;
+    QString printerForPrint(QWidget* asking) override;
+    void showStatusMessage(const QString& text) override;
     void openHelp(const QString& topic) override;
     void endForInstaller() override;
 

@@ -91,6 +91,8 @@ public:
     void activateMainWindow() override {}
     void settingsApplied() override { ++applied; }
     void openSettings(int) override {}
+    QString printerForPrint(QWidget*) override { return {}; }
+    void showStatusMessage(const QString&) override {}
     void openHelp(const QString& topic) override { helpTopics << topic; }
     void LancerPageWeb3(const QString&) override {}
     void Contact() override {}
