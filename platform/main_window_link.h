@@ -91,8 +91,8 @@ public:
     virtual void LancerPageWeb3(const QString& address) = 0;
     // Opens a new mail to support in the user's mail program, the program's version in it.
     virtual void Contact() = 0;
-    // Ends the program at once, without a question, as closing the main window does, so
-    // that an update just started can replace it.
+    // Ends the program as closing the main window does (asking only about data sheet rows
+    // not saved yet), so that an update just started can replace it.
     virtual void endForInstaller() = 0;
 };
 

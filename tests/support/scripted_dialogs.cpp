@@ -37,6 +37,15 @@ bool ScriptedDialogs::ask(QWidget* parent, const QString& title, const QString& 
     return answer;
 }
 
+platform::SaveChoice ScriptedDialogs::askSave(QWidget*, const QString& title, const QString& text) {
+    shown.push_back({QStringLiteral("save question"), title, text, MessageIcon::Warning, {}, {}});
+    if (saveAnswers.empty())
+        return platform::SaveChoice::Cancel;
+    const platform::SaveChoice answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
 QString ScriptedDialogs::openFile(QWidget*, const QString& caption, const QString& folder,
                                   const QString& filter) {
     shown.push_back({QStringLiteral("open"), caption, caption, MessageIcon::None, folder, filter});
