@@ -145,6 +145,7 @@ void Form1::load() {
 
 void Form1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    keepPrintReachable();
     placePanel();
     if (!m_focusedOnce) {
         m_focusedOnce = true;

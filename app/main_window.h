@@ -257,6 +257,8 @@ private:
     void buildPanel();
     void buildStatusBar();
     void placePanel();
+    // A minimum size that keeps the whole panel, its Print button included, in the window.
+    void keepPrintReachable();
     // Each feature connects and enables its own controls.
     void connectEntry();
     void connectDocuments();

@@ -11,16 +11,21 @@
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/product.h"
+#include "printing/image_export.h"
 #include "settings/number_text.h"
 #include "settings/print_settings.h"
 #include "settings/settings_store.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextBlock>
@@ -296,6 +301,32 @@ void Form1::ButtonCodeAleatoire_Click() {
 void Form1::CopyBarcode_Click() {
     RichTextBox1->selectAll();
     RichTextBox1->copy();
+    if (!m_shown.isEmpty()) {
+        // The barcode fonts are ours alone: another program pasting the text shows letters.
+        // The barcode goes with it as a picture, at the screen's resolution and, as PNG, at
+        // 300 dpi, drawn as the image export draws it (whole-pixel modules).
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        auto* data = new QMimeData;
+        if (const QMimeData* text = clipboard->mimeData()) {
+            for (const QString& format : text->formats())
+                data->setData(format, text->data(format));
+        }
+        const QColor colour = settings::colourFromText(COULEUR_CODE_BARRE);
+        const int screenDpi = qRound(screen() ? screen()->logicalDotsPerInchX() : 96.0);
+        const QImage image =
+            printing::renderBarcodeImage(printing::exportInput(m_shown, colour, screenDpi));
+        if (!image.isNull())
+            data->setImageData(image);
+        QByteArray png;
+        if (printing::encodeBarcodeImage(printing::exportInput(m_shown, colour, kClipboardPngDpi),
+                                         QStringLiteral("png"), png))
+            data->setData(QStringLiteral("image/png"), png);
+        clipboard->setMimeData(data);
+    }
+    // The copy leaves no selection on the barcode.
+    QTextCursor cursor = RichTextBox1->textCursor();
+    cursor.clearSelection();
+    RichTextBox1->setTextCursor(cursor);
 }
 
 void Form1::DeleteToolStripMenuItem_Click() {

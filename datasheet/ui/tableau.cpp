@@ -5,6 +5,7 @@
 #include "datasheet/ui/generer_serie.h"
 #include "datasheet/ui/sheet_delegate.h"
 #include "platform/app_folder.h"
+#include "platform/command_keys.h"
 #include "platform/dialogs.h"
 #include "platform/main_window_link.h"
 #include "platform/product.h"
@@ -186,6 +187,18 @@ void Tableau::buildControls() {
     LabelNbLignes->resize(200, 20);
     button(ButtonFermer, "ButtonFermer", "Close", nullptr);
     ButtonFermer->resize(87, 28);
+
+    // The main window's keys for the same commands.
+    Ouvrir->setShortcuts(platform::kOpenKeys);
+    Enregistrer->setShortcuts(platform::kSaveAsKeys);
+    Aide->setShortcuts(platform::kHelpKeys);
+    for (const auto& [button, keys] : {std::pair{ButtonApercu, platform::kPrintPreviewKeys},
+                                       std::pair{ButtonImprimer, platform::kPrintKeys}}) {
+        auto* press = new QAction(button->toolTip(), this);
+        press->setShortcuts(keys);
+        addAction(press);
+        connect(press, &QAction::triggered, button, &QPushButton::click);
+    }
 
     connect(Ouvrir, &QAction::triggered, this, &Tableau::Ouvrir_Click);
     connect(Enregistrer, &QAction::triggered, this, &Tableau::Enregistrer_Click);

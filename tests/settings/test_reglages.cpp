@@ -378,7 +378,12 @@ TEST_F(ReglagesTest, QualityTheListCannotShow) {
         EXPECT_EQ(r.ComboPrintResolution->currentIndex(), -1); // as it was: nothing chosen
     });
     ASSERT_EQ(dialogs.messages(), QStringList{q("Incorrect resolution value")});
-    EXPECT_EQ(dialogs.shown.front().title, QString());
+    for (const auto& s : dialogs.shown) {
+        if (s.kind == QLatin1String("message")) {
+            EXPECT_EQ(s.title, QString());
+            EXPECT_TRUE(s.parentVisible); // over the dialog, once it shows
+        }
+    }
     EXPECT_EQ(entries().at(q("QI")), q("-3"));
 }
 

@@ -15,9 +15,10 @@ QStringList ScriptedDialogs::messages() const {
     return out;
 }
 
-void ScriptedDialogs::message(QWidget*, const QString& title, const QString& text,
+void ScriptedDialogs::message(QWidget* parent, const QString& title, const QString& text,
                               MessageIcon icon) {
     shown.push_back({QStringLiteral("message"), title, text, icon, {}, {}});
+    shown.back().parentVisible = parent && parent->isVisible();
 }
 
 bool ScriptedDialogs::question(QWidget*, const QString& title, const QString& text) {

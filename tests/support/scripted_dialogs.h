@@ -31,7 +31,8 @@ public:
         MessageIcon icon = MessageIcon::None;
         QString folder; // choosers: the folder they started in
         QString filter;
-        bool yesIsDefault = true; // questions: the default button
+        bool yesIsDefault = true;   // questions: the default button
+        bool parentVisible = false; // messages: the window they were shown over was visible
     };
 
     std::deque<bool> answers; // for question()
