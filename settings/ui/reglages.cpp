@@ -212,14 +212,18 @@ void Reglages::fixSize() {
     std::array<bool, std::size(groups)> shown{};
     for (size_t i = 0; i < std::size(groups); ++i)
         shown[i] = !groups[i]->isHidden();
+    QSize previewSize;
     for (QLabel* preview : {LabelPreviewTitre, LabelPreviewCommentaire}) {
         const QFont font = preview->font();
         QFont large = font;
         large.setPointSizeF(kPreviewCapPoints);
         preview->setFont(large);
-        preview->setFixedSize(preview->sizeHint().expandedTo(preview->minimumSize()));
+        previewSize =
+            previewSize.expandedTo(preview->sizeHint().expandedTo(preview->minimumSize()));
         preview->setFont(font);
     }
+    LabelPreviewTitre->setFixedSize(previewSize);
+    LabelPreviewCommentaire->setFixedSize(previewSize);
     QSize largest;
     for (QGroupBox* group : groups) {
         for (QGroupBox* other : groups)
