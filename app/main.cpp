@@ -13,9 +13,21 @@
 #include <QDir>
 #include <QTimer>
 
+#include <cstdio>
+
 // `quillmark [FILE...]`: the arguments are files to open. A copy already running on the
 // same settings takes them, and this one ends.
 int main(int argc, char* argv[]) {
+    // --help and --version answer before any window system is asked for, so they work
+    // without a display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const QString information = open_files::informationAsked(arguments);
+        !information.isEmpty()) {
+        std::fputs(information.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     const QStringList files =
         open_files::filesFromArguments(app.arguments().mid(1), QDir::currentPath());

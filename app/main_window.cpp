@@ -5,6 +5,7 @@
 #include "app/main_window_parts.h"
 
 #include "app/code_history.h"
+#include "datasheet/ui/tableau.h"
 #include "platform/dialogs.h"
 #include "platform/known_folders.h"
 #include "platform/printers.h"
@@ -144,6 +145,7 @@ void Form1::load() {
 
 void Form1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    keepPrintReachable();
     placePanel();
     if (!m_focusedOnce) {
         m_focusedOnce = true;
@@ -152,6 +154,11 @@ void Form1::showEvent(QShowEvent* event) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+    // Rows of the data sheet not saved yet are not lost without a word.
+    if (FrmTableau && !FrmTableau->mayEndProgram()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (!event->isAccepted())
         return;

@@ -241,6 +241,8 @@ public:
     void activateMainWindow() override;
     void settingsApplied() override;
     void openSettings(int tab) override;
+    QString printerForPrint(QWidget* asking) override;
+    void showStatusMessage(const QString& text) override;
     void openHelp(const QString& topic) override;
     void endForInstaller() override;
 
@@ -257,6 +259,8 @@ private:
     void buildPanel();
     void buildStatusBar();
     void placePanel();
+    // A minimum size that keeps the whole panel, its Print button included, in the window.
+    void keepPrintReachable();
     // Each feature connects and enables its own controls.
     void connectEntry();
     void connectDocuments();

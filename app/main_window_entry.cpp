@@ -15,17 +15,22 @@
 #include "printing/label_painter.h"
 #include "printing/printer_setup.h"
 #include "printing/ui/first_label_map.h"
+#include "printing/image_export.h"
 #include "settings/number_text.h"
 #include "settings/print_settings.h"
 #include "settings/settings_store.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextBlock>
@@ -302,6 +307,32 @@ void Form1::ButtonCodeAleatoire_Click() {
 void Form1::CopyBarcode_Click() {
     RichTextBox1->selectAll();
     RichTextBox1->copy();
+    if (!m_shown.isEmpty()) {
+        // The barcode fonts are ours alone: another program pasting the text shows letters.
+        // The barcode goes with it as a picture, at the screen's resolution and, as PNG, at
+        // 300 dpi, drawn as the image export draws it (whole-pixel modules).
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        auto* data = new QMimeData;
+        if (const QMimeData* text = clipboard->mimeData()) {
+            for (const QString& format : text->formats())
+                data->setData(format, text->data(format));
+        }
+        const QColor colour = settings::colourFromText(COULEUR_CODE_BARRE);
+        const int screenDpi = qRound(screen() ? screen()->logicalDotsPerInchX() : 96.0);
+        const QImage image =
+            printing::renderBarcodeImage(printing::exportInput(m_shown, colour, screenDpi));
+        if (!image.isNull())
+            data->setImageData(image);
+        QByteArray png;
+        if (printing::encodeBarcodeImage(printing::exportInput(m_shown, colour, kClipboardPngDpi),
+                                         QStringLiteral("png"), png))
+            data->setData(QStringLiteral("image/png"), png);
+        clipboard->setMimeData(data);
+    }
+    // The copy leaves no selection on the barcode.
+    QTextCursor cursor = RichTextBox1->textCursor();
+    cursor.clearSelection();
+    RichTextBox1->setTextCursor(cursor);
 }
 
 void Form1::DeleteToolStripMenuItem_Click() {
@@ -323,11 +354,14 @@ void Form1::ListPremiereEtiquette_Leave() {
 }
 
 void Form1::ButtonCartePlanche_Click() {
-    // The sheet as the print lays it out on the settings' printer.
-    settings::useInstalledPrinter(*this, platform::installedPrinters());
+    // The sheet as the print lays it out on the printer it would go to; without one, for PDF.
+    printing::PrintJobSettings settings = settings::printJobSettings(*this);
+    const platform::Printers printers = platform::installedPrinters();
+    settings.IMPRIMANTE =
+        printing::printerToUse(IMPRIMANTE, printers.names, printers.defaultName).printer;
     const printing::SheetJob job = currentSheetJob();
     QPrinter printer(QPrinter::HighResolution);
-    printing::preparePrinter(printer, settings::printJobSettings(*this));
+    printing::preparePrinter(printer, settings);
     const printing::LabelGrid grid = printing::sheetGrid(job, &printer);
     printing_ui::FirstLabelDialog map(
         grid, printing::barcodeLineHeight(job.content.fontFamily, grid.barcodePoints),

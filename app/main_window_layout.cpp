@@ -7,6 +7,7 @@
 
 #include "app/code_line_edit.h"
 #include "app/window_rules.h"
+#include "platform/command_keys.h"
 #include "printing/shown_barcode.h"
 #include "printing/ui/barcode_view.h"
 #include "settings/number_text.h"
@@ -145,6 +146,13 @@ void Form1::buildMenus() {
     HelpContentsToolStripMenuItem = entry(MenuHelp, "&Help Contents");
     FAQToolStripMenuItem = entry(MenuHelp, "&FAQ");
     AboutToolStripMenuItem = entry(MenuHelp, "&About");
+
+    // The usual keys, shown beside their menu entries; the data sheet window has the same.
+    OpenToolStripMenuItem->setShortcuts(platform::kOpenKeys);
+    SaveAsToolStripMenuItem->setShortcuts(platform::kSaveAsKeys);
+    PrintPreviewToolStripMenuItem->setShortcuts(platform::kPrintPreviewKeys);
+    PrintToolStripMenuItem->setShortcuts(platform::kPrintKeys);
+    HelpContentsToolStripMenuItem->setShortcuts(platform::kHelpKeys);
 }
 
 void Form1::buildToolBar() {
@@ -398,6 +406,17 @@ void Form1::placePanel() {
     const int left = window_rules::panelLeft(width(), ToolStrip1->width(),
                                              GroupBox4->x() + origin.x(), kPanelWidth, kPanelLeft);
     GroupBox4->move(left - origin.x(), std::max(0, kPanelTop - origin.y()));
+}
+
+void Form1::keepPrintReachable() {
+    // The panel's top is given in window coordinates, under the menu bar at least.
+    const int panelTop = std::max(m_background->mapTo(this, QPoint(0, 0)).y(), kPanelTop);
+    const int bottomRow = std::max(Button4->geometry().bottom(), PictureSite->geometry().bottom());
+    const int statusBarHeight = statusBar()->isHidden() ? 0 : statusBar()->height();
+    const QSize needed(window_rules::minimumWidth(ToolStrip1->width(), kPanelWidth),
+                       panelTop + bottomRow + 1 + kBottomRowMargin + statusBarHeight);
+    // A window fitted to a smaller screen keeps the size it was given there.
+    setMinimumSize(needed.boundedTo(size()));
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {

@@ -19,6 +19,11 @@ inline constexpr int kPanelTop = 22;
 inline constexpr int kPanelWidth = 635;
 inline constexpr int kPanelHeight = 644;
 inline constexpr int kStatusBarHeight = 20;
+// Room kept under the panel's bottom row when the window is made as small as it goes.
+inline constexpr int kBottomRowMargin = 8;
+
+// Resolution of the barcode's PNG picture on the clipboard, for print documents.
+inline constexpr int kClipboardPngDpi = 300;
 
 // Tooltips stay for nine seconds.
 inline constexpr int kToolTipDurationMs = 9000;

@@ -7,6 +7,7 @@
 #include "printing/print_job.h"
 #include "printing/printer_setup.h"
 #include "settings/print_settings.h"
+#include "settings/ui/reglages.h"
 
 #include <QAction>
 #include <QLabel>
@@ -15,10 +16,13 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Quillmark");
+// How long the status bar says that a print was sent.
+constexpr int kStatusMessageMs = 20000;
 
 // True when the labels of `job` fit the pages of `printer`; otherwise says why they do not,
 // rather than print bars off the paper.
@@ -86,7 +90,6 @@ bool Form1::barcodeToPrint() {
 void Form1::Apercu() {
     if (!barcodeToPrint())
         return;
-    settings::useInstalledPrinter(*this, platform::installedPrinters());
     pRun.reset();
     ApercuUnitaire();
 }
@@ -94,13 +97,37 @@ void Form1::Apercu() {
 void Form1::impression() {
     if (!barcodeToPrint())
         return;
-    settings::useInstalledPrinter(*this, platform::installedPrinters());
     pRun.reset();
     Imprimer();
 }
 
+QString Form1::printerForPrint(QWidget* asking) {
+    platform::Printers printers = platform::installedPrinters();
+    printing::PrinterChoice choice =
+        printing::printerToUse(IMPRIMANTE, printers.names, printers.defaultName);
+    if (choice.chooseOne) {
+        m_dialogs.message(asking, kTitle, choice.refusal, platform::MessageIcon::Information);
+        openSettings(Reglages::TabPrinting);
+        printers = platform::installedPrinters();
+        choice = printing::printerToUse(IMPRIMANTE, printers.names, printers.defaultName);
+        if (choice.chooseOne)
+            return {}; // still none chosen: the user has been told
+    }
+    if (choice.printer.isEmpty())
+        m_dialogs.message(asking, kTitle, choice.refusal, platform::MessageIcon::Information);
+    return choice.printer;
+}
+
+void Form1::showStatusMessage(const QString& text) {
+    statusBar()->showMessage(text, kStatusMessageMs);
+}
+
 void Form1::ApercuUnitaire() {
-    const printing::PrintJobSettings job = settings::printJobSettings(*this);
+    printing::PrintJobSettings job = settings::printJobSettings(*this);
+    // The pages are laid out for the printer a print would go to; without one, for PDF.
+    const platform::Printers printers = platform::installedPrinters();
+    job.IMPRIMANTE =
+        printing::printerToUse(IMPRIMANTE, printers.names, printers.defaultName).printer;
     QPrinter printer(QPrinter::HighResolution);
     // Without any printer the preview still shows the pages, laid out for PDF output.
     printing::preparePrinter(printer, job);
@@ -121,23 +148,35 @@ void Form1::ApercuUnitaire() {
 }
 
 void Form1::Imprimer() {
-    const printing::PrintJobSettings job = settings::printJobSettings(*this);
-    if (const QString unavailable =
-            printing::printerUnavailable(job.IMPRIMANTE, platform::installedPrinters().names);
-        !unavailable.isEmpty()) {
-        m_dialogs.message(this, kTitle, unavailable, platform::MessageIcon::Information);
+    printing::PrintJobSettings job = settings::printJobSettings(*this);
+    job.IMPRIMANTE = printerForPrint(this);
+    if (job.IMPRIMANTE.isEmpty())
         return;
-    }
     QPrinter printer(QPrinter::HighResolution);
     printing::preparePrinter(printer, job);
     printer.setDocName(QStringLiteral("Quillmark ") + barcodeTag());
-    if (!labelsFit(m_dialogs, this, currentSheetJob(), printer))
+    const printing::SheetJob sheet = currentSheetJob();
+    if (!labelsFit(m_dialogs, this, sheet, printer))
+        return;
+    // A stray count (1000 instead of 10) must not send a ream to the printer unasked.
+    const int pages = printing::pageCount(printing::sheetGrid(sheet, &printer), sheet.count,
+                                          sheet.firstLabel - 1);
+    if (pages > printing::kAskAbovePages &&
+        !m_dialogs.ask(this, kTitle, printing::manyPagesQuestion(pages),
+                       platform::MessageIcon::Question, false))
         return;
     pRun.calibration = settings::printerCalibration(m_store, job.IMPRIMANTE);
+    int printed = 0;
     const bool sent = printing::printPages(
-        printer, [this](QPainter& painter) { return pDoc_PrintPage(painter); });
+        printer, [this](QPainter& painter) { return pDoc_PrintPage(painter); },
+        [&printed](int done) {
+            printed = done;
+            return true;
+        });
     if (!sent) {
         m_dialogs.message(this, kTitle, printing::printFailed(job.IMPRIMANTE),
                           platform::MessageIcon::Information);
+        return;
     }
+    showStatusMessage(printing::printSent(job.IMPRIMANTE, printed));
 }

@@ -87,6 +87,7 @@ void Form1::AboutToolStripMenuItem_Click() {
 // ends the program's event loops, a modal window's included (it does nothing outside the
 // program's own loop, as in tests).
 void Form1::endForInstaller() {
-    close();
-    QCoreApplication::quit();
+    // As any close, it asks about data sheet rows not saved yet; Cancel keeps the program.
+    if (close())
+        QCoreApplication::quit();
 }

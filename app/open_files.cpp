@@ -1,5 +1,7 @@
 #include "app/open_files.h"
 
+#include "platform/product.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,34 @@ Kind kindOf(const QString& path) {
     if (suffix == QLatin1String("sav"))
         return Kind::SettingsBackup;
     return Kind::Unknown;
+}
+
+QString usage() {
+    return QStringLiteral(
+        "Usage: quillmark [FILE...]\n"
+        "\n"
+        "Starts Quillmark, which makes printable barcode labels. Each FILE is opened as the\n"
+        "program's Open commands would: a .cba barcode document in the main window, a .tab\n"
+        "data sheet in the data sheet window, a .sav settings backup in the settings\n"
+        "dialog. When Quillmark is already running for the same user, the files go to it.\n"
+        "\n"
+        "  --help, -h\n"
+        "      Prints this text.\n"
+        "  --version, -v\n"
+        "      Prints the version.\n"
+        "\n"
+        "quillmark-cli makes labels without the window (quillmark-cli --help).\n");
+}
+
+QString informationAsked(const QStringList& arguments) {
+    if (arguments.size() != 1)
+        return {};
+    const QString& a = arguments.first();
+    if (a == QLatin1String("--help") || a == QLatin1String("-h"))
+        return usage();
+    if (a == QLatin1String("--version") || a == QLatin1String("-v"))
+        return QStringLiteral("quillmark %1\n").arg(QLatin1String(product::kVersion));
+    return {};
 }
 
 QStringList filesFromArguments(const QStringList& arguments, const QString& workingFolder) {

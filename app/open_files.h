@@ -17,6 +17,14 @@ enum class Kind {
 // By the file name's extension, in any letter case.
 Kind kindOf(const QString& path);
 
+// What `quillmark --help` prints.
+QString usage();
+
+// For the program's arguments: the text to print and end with (--help or -h: the usage;
+// --version or -v: the version), or "" to start the program. Nothing of this needs a
+// display.
+QString informationAsked(const QStringList& arguments);
+
 // The program's arguments as absolute paths; relative ones are taken in `workingFolder`.
 QStringList filesFromArguments(const QStringList& arguments, const QString& workingFolder);
 

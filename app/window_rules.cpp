@@ -24,4 +24,13 @@ int panelLeft(int windowWidth, int toolbarWidth, int currentLeft, int panelWidth
         std::lround(toolbarWidth + (0.98 * windowWidth - toolbarWidth - panelWidth) / 2));
 }
 
+int minimumWidth(int toolbarWidth, int panelWidth) {
+    // Centred right of the toolbar, the panel's left is the toolbar's width plus half of
+    // 0.98 x width - toolbar - panel: not less while that is not negative.
+    int width = static_cast<int>(std::ceil((toolbarWidth + panelWidth) / 0.98));
+    while (panelLeft(width, toolbarWidth, toolbarWidth, panelWidth, toolbarWidth) < toolbarWidth)
+        ++width;
+    return width;
+}
+
 } // namespace window_rules

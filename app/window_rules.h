@@ -19,4 +19,7 @@ ScreenFit fitToScreen(int windowHeight, int windowWidth, int statusBarHeight, in
 // the toolbar.
 int panelLeft(int windowWidth, int toolbarWidth, int currentLeft, int panelWidth, int homeLeft);
 
+// The narrowest window whose panel, placed by panelLeft(), stays clear of the toolbar.
+int minimumWidth(int toolbarWidth, int panelWidth);
+
 } // namespace window_rules

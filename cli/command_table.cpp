@@ -3,6 +3,8 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 
+#include "platform/product.h"
+
 namespace cli {
 
 const QList<Command>& commands() {
@@ -33,6 +35,8 @@ QString usage() {
     text += QStringLiteral(
         "  help, --help, -h\n"
         "      Prints this text.\n"
+        "  --version, -v\n"
+        "      Prints the version.\n"
         "\n"
         "A refused code or a wrong argument prints a one-line reason on standard error and\n"
         "exits with status 1.\n");
@@ -48,6 +52,10 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
         name == QLatin1String("help")) {
         out << usage();
+        return 0;
+    }
+    if (name == QLatin1String("--version") || name == QLatin1String("-v")) {
+        out << "quillmark-cli " << product::kVersion << "\n";
         return 0;
     }
     for (const Command& c : commands()) {

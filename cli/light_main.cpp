@@ -1,12 +1,14 @@
 // quillmark-cli as people call it: the commands that make glyph strings and PNG images run
 // here, in a program that loads Qt's core alone (no drawing, fonts, printer support, print
 // system, network or spreadsheet readers), so that one image costs little more than the
-// process itself; every other command (and --help, data sheets, other image formats) is
-// handed to the program that has them all, with the same arguments.
+// process itself, and --version needs nothing at all; every other command (and --help, data
+// sheets, other image formats) is handed to the program that has them all, with the same
+// arguments.
 
 #include "cli/commands.h"
 #include "cli/image_command.h"
 #include "cli/program.h"
+#include "platform/product.h"
 
 #include <QByteArray>
 
@@ -61,6 +63,11 @@ int handOver(char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The version needs nothing: no Qt, no display, no second program.
+    if (argc == 2 && (!std::strcmp(argv[1], "--version") || !std::strcmp(argv[1], "-v"))) {
+        std::printf("quillmark-cli %s\n", product::kVersion);
+        return 0;
+    }
     if (argc > 1 && (!std::strcmp(argv[1], "encode") || !std::strcmp(argv[1], "image"))) {
         const int rc = cli::runCoreProgram(argc, argv, &runLight);
         if (rc != cli::kHandOver)

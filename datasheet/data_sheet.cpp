@@ -25,7 +25,15 @@ QString columnName(Column c) {
     return QString::fromLatin1(kColumnNames[size_t(c)]);
 }
 
-DataSheet::DataSheet(QObject* parent) : QAbstractTableModel(parent) {}
+DataSheet::DataSheet(QObject* parent) : QAbstractTableModel(parent) {
+    // Every change of rows, whoever makes it, goes through one of these.
+    const auto change = [this] { m_changed = true; };
+    connect(this, &QAbstractItemModel::dataChanged, this, change);
+    connect(this, &QAbstractItemModel::rowsInserted, this, change);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, change);
+    connect(this, &QAbstractItemModel::modelReset, this, change);
+    connect(this, &QAbstractItemModel::layoutChanged, this, change);
+}
 
 int DataSheet::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : size();

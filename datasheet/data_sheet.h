@@ -61,12 +61,18 @@ public:
     // Lets `edit` change rows `first` to `last` in place, as one change for the grid.
     void editRows(int first, int last, const std::function<void(Row&)>& edit);
 
+    // Rows were edited, added, removed, replaced or sorted since markUnchanged() (the
+    // sheet was opened, saved or imported then).
+    bool changed() const { return m_changed; }
+    void markUnchanged() { m_changed = false; }
+
 signals:
     // The number of rows after rows were added or removed.
     void rowCountChanged(int count);
 
 private:
     std::vector<Row> m_rows;
+    bool m_changed = false;
 };
 
 } // namespace datasheet

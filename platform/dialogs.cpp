@@ -103,6 +103,22 @@ bool QtDialogs::ask(QWidget* parent, const QString& title, const QString& text, 
     return box.exec() == QMessageBox::Yes;
 }
 
+SaveChoice QtDialogs::askSave(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, title, text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    roomForTitle(box);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
 QString QtDialogs::openFile(QWidget* parent, const QString& caption, const QString& folder,
                             const QString& filter) {
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);

@@ -25,6 +25,9 @@ namespace platform {
 
 enum class MessageIcon { None, Information, Question, Warning, Error };
 
+// The answers to "save your changes?".
+enum class SaveChoice { Save, Discard, Cancel };
+
 // A progress window for a long task, shown while it lives.
 class Progress {
 public:
@@ -50,6 +53,9 @@ public:
         (void)yesIsDefault;
         return question(parent, title, text);
     }
+    // A question about unsaved changes with Save (the default), Discard and Cancel (also
+    // the answer of Escape and of the close box), warning icon.
+    virtual SaveChoice askSave(QWidget* parent, const QString& title, const QString& text) = 0;
     // A file to open, or "" when cancelled. `filter` is in Qt's form ("Type (*.cba)").
     virtual QString openFile(QWidget* parent, const QString& caption, const QString& folder,
                              const QString& filter) = 0;
@@ -82,6 +88,7 @@ public:
     bool question(QWidget* parent, const QString& title, const QString& text) override;
     bool ask(QWidget* parent, const QString& title, const QString& text, MessageIcon icon,
              bool yesIsDefault) override;
+    SaveChoice askSave(QWidget* parent, const QString& title, const QString& text) override;
     QString openFile(QWidget* parent, const QString& caption, const QString& folder,
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& folder,

@@ -72,6 +72,16 @@ public:
     // 2 (Label Sheets).
     virtual void openSettings(int tab) = 0;
 
+    // The printer a print started from `asking` goes to: the one chosen in the settings,
+    // else the system's default, else the only printer installed. With several printers
+    // and no default the user is asked to choose one on the settings' Printing tab first.
+    // "" after a message that says why there is none (the printer chosen is named when it
+    // is not installed).
+    virtual QString printerForPrint(QWidget* asking) = 0;
+
+    // Shows `text` in the main window's status bar for a while (a print sent, for example).
+    virtual void showStatusMessage(const QString& text) = 0;
+
     // Opens the help on a topic path ("html/Tableaux.htm"), or on its contents when the
     // path is empty. Never blocks, never reports a failure.
     virtual void openHelp(const QString& topic) = 0;
@@ -81,8 +91,8 @@ public:
     virtual void LancerPageWeb3(const QString& address) = 0;
     // Opens a new mail to support in the user's mail program, the program's version in it.
     virtual void Contact() = 0;
-    // Ends the program at once, without a question, as closing the main window does, so
-    // that an update just started can replace it.
+    // Ends the program as closing the main window does (asking only about data sheet rows
+    // not saved yet), so that an update just started can replace it.
     virtual void endForInstaller() = 0;
 };
 

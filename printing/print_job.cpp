@@ -108,15 +108,43 @@ platform::FileWriteResult writePdfFile(const QString& path, const PrintJobSettin
     return platform::writeFileAtomically(path, pdf);
 }
 
-QString printerUnavailable(const QString& printer, const QStringList& installed) {
-    if (printer.isEmpty())
-        return QStringLiteral("No printer is installed. Install a printer, or use Print Preview "
-                              "to look at the labels.");
-    if (!installed.contains(printer))
-        return QStringLiteral("The printer \"%1\" is not available. Choose another printer in "
-                              "the settings.")
-            .arg(printer);
-    return {};
+PrinterChoice printerToUse(const QString& chosen, const QStringList& installed,
+                           const QString& systemDefault) {
+    PrinterChoice choice;
+    if (!chosen.isEmpty()) {
+        if (installed.contains(chosen))
+            choice.printer = chosen;
+        else
+            choice.refusal = QStringLiteral("The printer \"%1\" chosen in the settings is not "
+                                            "installed. Choose another printer on the Printing "
+                                            "tab of the settings.")
+                                 .arg(chosen);
+        return choice;
+    }
+    if (!systemDefault.isEmpty() && installed.contains(systemDefault)) {
+        choice.printer = systemDefault;
+    } else if (installed.size() == 1) {
+        choice.printer = installed.first();
+    } else if (installed.isEmpty()) {
+        choice.refusal = QStringLiteral("No printer is installed. Install a printer, or use Print "
+                                        "Preview to look at the labels.");
+    } else {
+        choice.chooseOne = true;
+        choice.refusal = QStringLiteral("Several printers are installed and none is the system's "
+                                        "default. Choose the printer to print on in the list of "
+                                        "the Printing tab.");
+    }
+    return choice;
+}
+
+QString printSent(const QString& printer, int pages) {
+    return pages == 1
+               ? QStringLiteral("1 page sent to the printer \"%1\".").arg(printer)
+               : QStringLiteral("%1 pages sent to the printer \"%2\".").arg(pages).arg(printer);
+}
+
+QString manyPagesQuestion(int pages) {
+    return QStringLiteral("This print makes %1 pages. Do you want to print them all?").arg(pages);
 }
 
 QString printFailed(const QString& printer) {

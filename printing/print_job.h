@@ -60,9 +60,28 @@ using SharedPagesRender = std::function<bool(QPagedPaintDevice&, PageCopies* cop
 platform::FileWriteResult writePdfFile(const QString& path, const PrintJobSettings& s,
                                        const QString& title, const SharedPagesRender& render);
 
-// Why a print job cannot be sent to `printer` (the settings' printer, "" when none is
-// installed) with `installed` the printers on the system; "" when it can.
-QString printerUnavailable(const QString& printer, const QStringList& installed);
+// The printer a print goes to, or why there is none.
+struct PrinterChoice {
+    QString printer; // "" when there is none to print on
+    QString refusal; // why not, when there is none
+    // Several printers and none is the system's default: the user must choose one.
+    bool chooseOne = false;
+};
+
+// The printer chosen in the settings (`chosen`) when it is installed; with none chosen the
+// system's default printer (`systemDefault`, "" when there is none), else the only printer
+// installed. A chosen printer that is not installed is named in the refusal.
+PrinterChoice printerToUse(const QString& chosen, const QStringList& installed,
+                           const QString& systemDefault);
+
+// Says that `pages` pages went to `printer`'s queue.
+QString printSent(const QString& printer, int pages);
+
+// Runs of more pages than this ask before they are printed.
+inline constexpr int kAskAbovePages = 50;
+
+// The question asked before a run of `pages` pages (more than kAskAbovePages) is printed.
+QString manyPagesQuestion(int pages);
 
 // Says that a job could not be sent to `printer`.
 QString printFailed(const QString& printer);

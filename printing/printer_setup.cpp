@@ -7,7 +7,6 @@
 #include <QPaintEngine>
 #include <QPrintEngine>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <algorithm>
 
@@ -27,24 +26,18 @@ platform::PrintQuality qualityOf(int code) {
 }
 
 void setQuality(QPrinter& printer, const PrintJobSettings& s) {
-    const platform::PrintQuality quality = qualityOf(s.QUALITE_IMPRESSION);
-    const QStringList options = platform::cupsQualityOptions(printer.printerName(), quality);
-    if (!options.isEmpty()) {
-        QStringList all = printer.printEngine()->property(kCupsOptionsProperty).toStringList();
-        all << options;
-        printer.printEngine()->setProperty(kCupsOptionsProperty, all);
+    const platform::QualityRequest request =
+        platform::cupsQualityRequest(printer.printerName(), qualityOf(s.QUALITE_IMPRESSION));
+    if (request.options.isEmpty())
         return;
-    }
-    // No quality choice: the resolution stands in for it.
-    if (quality == platform::PrintQuality::Normal)
-        return;
-    QList<int> resolutions =
-        QPrinterInfo::printerInfo(printer.printerName()).supportedResolutions();
-    if (resolutions.isEmpty())
-        return;
-    std::sort(resolutions.begin(), resolutions.end());
-    printer.setResolution(quality == platform::PrintQuality::High ? resolutions.back()
-                                                                  : resolutions.front());
+    // The options travel with the job, whoever sends it: Qt's print engine or a job laid
+    // out into a file first.
+    QStringList all = printer.printEngine()->property(kCupsOptionsProperty).toStringList();
+    all << request.options;
+    printer.printEngine()->setProperty(kCupsOptionsProperty, all);
+    // The pages are laid out at the resolution asked for, so bars land on its dots.
+    if (request.dpi > 0)
+        printer.setResolution(request.dpi);
 }
 
 // A printer prints dots of its resolution when its pages go to a print queue, and is

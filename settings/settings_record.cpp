@@ -115,11 +115,6 @@ QString pageText(double shownLength) {
 
 } // namespace
 
-void useInstalledPrinter(SettingsRecord& r, const platform::Printers& printers) {
-    if (r.IMPRIMANTE.isEmpty())
-        r.IMPRIMANTE = printers.defaultName;
-}
-
 Theme themeFromText(const QString& text) {
     if (text == QLatin1String("1"))
         return Theme::Green;
@@ -181,7 +176,7 @@ StartupChoices Init_Reglages(SettingsRecord& r, SettingsStore& store,
         r.HAUTEUR_PAGE = static_cast<float>(r.HAUTEUR_PAGE * kCmPerInch);
         r.LARGEUR_PAGE = static_cast<float>(r.LARGEUR_PAGE * kCmPerInch);
     }
-    if (r.IMPRIMANTE.isEmpty() || !printers.names.contains(r.IMPRIMANTE))
+    if (r.IMPRIMANTE.isEmpty())
         r.IMPRIMANTE = printers.defaultName;
 
     for (const SettingsField& f : kSettingsFields) {

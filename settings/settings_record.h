@@ -180,8 +180,9 @@ struct StartupChoices {
 };
 
 // Loads every field from the store, stored values outside the dialog's ranges clamped into
-// them. Migrates the earlier row-spacing entry. A printer name that is empty or not
-// installed becomes the default printer's name.
+// them. Migrates the earlier row-spacing entry. An empty printer name becomes the default
+// printer's name; a printer chosen by name stays, installed or not, so that printing can
+// say that it is gone.
 StartupChoices Init_Reglages(SettingsRecord& record, SettingsStore& store,
                              const platform::Printers& printers, const QLocale& locale = QLocale());
 
@@ -226,11 +227,6 @@ platform::FileWriteResult Appliquer_Changements(SettingsRecord& record, Settings
 // either separator; percentages and page lengths divided by 100).
 double readNumber(const SettingsField& field, const QString& text,
                   const QLocale& locale = QLocale());
-
-// Before a print or preview: a record that names no printer (none was installed when the
-// program started) takes the default printer installed now, as start-up would have done.
-// A named printer stays, installed or not.
-void useInstalledPrinter(SettingsRecord& record, const platform::Printers& printers);
 
 // The text a field's entry is written with.
 QString entryText(const SettingsRecord& record, const SettingsField& field,

@@ -5,6 +5,7 @@
 #include "datasheet/ui/generer_serie.h"
 #include "datasheet/ui/sheet_delegate.h"
 #include "platform/app_folder.h"
+#include "platform/command_keys.h"
 #include "platform/dialogs.h"
 #include "platform/main_window_link.h"
 #include "platform/product.h"
@@ -196,6 +197,18 @@ void Tableau::buildControls() {
     LabelNbLignes->resize(200, 20);
     button(ButtonFermer, "ButtonFermer", "Close", nullptr);
     ButtonFermer->resize(87, 28);
+
+    // The main window's keys for the same commands.
+    Ouvrir->setShortcuts(platform::kOpenKeys);
+    Enregistrer->setShortcuts(platform::kSaveAsKeys);
+    Aide->setShortcuts(platform::kHelpKeys);
+    for (const auto& [button, keys] : {std::pair{ButtonApercu, platform::kPrintPreviewKeys},
+                                       std::pair{ButtonImprimer, platform::kPrintKeys}}) {
+        auto* press = new QAction(button->toolTip(), this);
+        press->setShortcuts(keys);
+        addAction(press);
+        connect(press, &QAction::triggered, button, &QPushButton::click);
+    }
 
     connect(Ouvrir, &QAction::triggered, this, &Tableau::Ouvrir_Click);
     connect(Enregistrer, &QAction::triggered, this, &Tableau::Enregistrer_Click);
@@ -492,26 +505,59 @@ void Tableau::openChosenFile(const QString& path) {
 void Tableau::OpenFileChrono(const QString& path) {
     commitEdit();
     datasheet::SheetReadResult read = datasheet::readSheetFile(path);
-    if (read.replacesRows())
+    if (read.replacesRows()) {
         m_sheet.replaceRows(std::move(read.rows));
+        m_sheet.markUnchanged();
+    }
     if (read.failure != datasheet::SheetReadFailure::None)
         m_dialogs.message(this, title(), read.message, platform::MessageIcon::None);
 }
 
 void Tableau::Enregistrer_Click() {
+    saveRowsAs();
+}
+
+bool Tableau::saveRowsAs() {
     if (m_sheet.empty()) {
         m_dialogs.message(this, title(), QStringLiteral("No data to save"),
                           platform::MessageIcon::Information);
-        return;
+        return false;
     }
     const QString path =
         m_dialogs.saveFile(this, QStringLiteral("Save as"), settings::read(m_store, kSheetFolder),
                            QStringLiteral("Table (*.tab)"), QStringLiteral("tab"));
     if (path.isEmpty())
-        return;
+        return false;
     commitEdit();
     settings::write(m_store, kSheetFolder, QFileInfo(path).absolutePath());
     const platform::FileWriteResult written = datasheet::writeSheetFile(path, m_sheet.rows());
-    if (!written)
+    if (!written) {
         m_dialogs.message(this, title(), written.errorText, platform::MessageIcon::None);
+        return false;
+    }
+    m_sheet.markUnchanged();
+    return true;
+}
+
+bool Tableau::hasUnsavedRows() {
+    commitEdit(); // a value being typed is a change too
+    return m_sheet.changed() && !m_sheet.empty();
+}
+
+bool Tableau::mayEndProgram() {
+    if (!hasUnsavedRows())
+        return true;
+    const platform::SaveChoice choice = m_dialogs.askSave(
+        isVisible() ? static_cast<QWidget*>(this) : m_main.mainWindow(), title(),
+        QStringLiteral("The data sheet has changes that are not saved. Do you want to save "
+                       "them before Quillmark closes?"));
+    switch (choice) {
+    case platform::SaveChoice::Save:
+        return saveRowsAs();
+    case platform::SaveChoice::Discard:
+        return true;
+    case platform::SaveChoice::Cancel:
+        break;
+    }
+    return false;
 }

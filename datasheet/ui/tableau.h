@@ -97,6 +97,14 @@ public:
     // Loads a data sheet file, replacing every row.
     void OpenFileChrono(const QString& path);
     void Enregistrer_Click();
+    // Saves the rows to a file the user chooses; true once they are saved.
+    bool saveRowsAs();
+    // The rows have changes since they were opened, saved or imported (an empty sheet has
+    // nothing to save).
+    bool hasUnsavedRows();
+    // Before the program ends: with unsaved rows asks whether to save them (Save, Discard,
+    // Cancel). True when the program may end: nothing to save, saved, or discarded.
+    bool mayEndProgram();
     void AjouterLigne_Click();
     void DupliquerLigne_Click();
     void SupprimerLignes_Click();

@@ -95,8 +95,10 @@ void Tableau::importWorkbook(Route route) {
     };
     const ImportResult result = datasheet::import::importWorkbook(path, route, options);
     progress.hide();
-    if (result.outcome == ImportResult::Outcome::Imported)
+    if (result.outcome == ImportResult::Outcome::Imported) {
         m_sheet.replaceRows(std::vector<datasheet::Row>(result.rows.cbegin(), result.rows.cend()));
+        m_sheet.markUnchanged();
+    }
     waiting.reset();
     m_importing = false;
 

@@ -50,7 +50,6 @@ bool Tableau::startPrintRun() {
         return false;
     }
     settings::SettingsRecord& record = m_main.settingsRecord();
-    settings::useInstalledPrinter(record, platform::installedPrinters());
     datasheet::SheetPrintJob job;
     job.grid = settings::gridSettings(record);
     job.style = settings::labelStyle(record);
@@ -84,7 +83,11 @@ bool Tableau::labelsFit(QPrinter& printer) {
 }
 
 void Tableau::ApercuUnitaire_tableau() {
-    const printing::PrintJobSettings job = settings::printJobSettings(m_main.settingsRecord());
+    printing::PrintJobSettings job = settings::printJobSettings(m_main.settingsRecord());
+    // The pages are laid out for the printer a print would go to; without one, for PDF.
+    const platform::Printers printers = platform::installedPrinters();
+    job.IMPRIMANTE =
+        printing::printerToUse(job.IMPRIMANTE, printers.names, printers.defaultName).printer;
     QPrinter printer(QPrinter::HighResolution);
     // Without any printer the preview still shows the pages, laid out for PDF output.
     printing::preparePrinter(printer, job);
@@ -103,20 +106,24 @@ void Tableau::ApercuUnitaire_tableau() {
 }
 
 void Tableau::Impression_tableau() {
-    const printing::PrintJobSettings job = settings::printJobSettings(m_main.settingsRecord());
-    if (const QString unavailable =
-            printing::printerUnavailable(job.IMPRIMANTE, platform::installedPrinters().names);
-        !unavailable.isEmpty()) {
-        m_dialogs.message(this, title(), unavailable, platform::MessageIcon::Information);
+    printing::PrintJobSettings job = settings::printJobSettings(m_main.settingsRecord());
+    job.IMPRIMANTE = m_main.printerForPrint(this);
+    if (job.IMPRIMANTE.isEmpty())
         return;
-    }
     QPrinter printer(QPrinter::HighResolution);
     printing::preparePrinter(printer, job);
     printer.setDocName(QStringLiteral("Quillmark data sheet"));
     if (!labelsFit(printer))
         return;
+    // A stray count (1000 instead of 10) must not send a ream to the printer unasked.
+    const int pages = pRun.pageCount(&printer);
+    if (pages > printing::kAskAbovePages &&
+        !m_dialogs.ask(this, title(), printing::manyPagesQuestion(pages),
+                       platform::MessageIcon::Question, false))
+        return;
     pRun.calibration = settings::printerCalibration(m_store, job.IMPRIMANTE);
-    renderRun(printer);
+    if (renderRun(printer))
+        m_main.showStatusMessage(printing::printSent(job.IMPRIMANTE, pages));
 }
 
 bool Tableau::renderRun(QPrinter& target) {

@@ -40,6 +40,8 @@ void showHelp(QWidget* owner, const QString& topic, const QString& appFolder) {
             owner, appFolder + QLatin1Char('/') + QLatin1String(kCollectionFile), work);
     }
     window->showTopic(topic);
+    // A help window left minimised comes back, or the command would seem to do nothing.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

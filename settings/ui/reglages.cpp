@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -202,6 +203,40 @@ void Reglages::setUpControls(const QString& appFolder) {
     }
     showUnit(false);
     showOrientationPictures();
+    fixSize();
+}
+
+void Reglages::fixSize() {
+    // The tabs' stack is as large as its largest page already; the Label Sheets tab shows
+    // one format's group at a time. The text previews keep the size of their text at the
+    // largest font the dialog shows them in; a larger one chosen is cut at their edges.
+    QGroupBox* groups[] = {GroupBoxA4, GroupBoxA5, GroupBoxUS, GroupBoxRouleau};
+    std::array<bool, std::size(groups)> shown{};
+    for (size_t i = 0; i < std::size(groups); ++i)
+        shown[i] = !groups[i]->isHidden();
+    QSize previewSize;
+    for (QLabel* preview : {LabelPreviewTitre, LabelPreviewCommentaire}) {
+        const QFont font = preview->font();
+        QFont large = font;
+        large.setPointSizeF(kPreviewCapPoints);
+        preview->setFont(large);
+        previewSize =
+            previewSize.expandedTo(preview->sizeHint().expandedTo(preview->minimumSize()));
+        preview->setFont(font);
+    }
+    LabelPreviewTitre->setFixedSize(previewSize);
+    LabelPreviewCommentaire->setFixedSize(previewSize);
+    QSize largest;
+    for (QGroupBox* group : groups) {
+        for (QGroupBox* other : groups)
+            other->setVisible(other == group);
+        layout()->activate();
+        largest = largest.expandedTo(layout()->totalSizeHint());
+    }
+    for (size_t i = 0; i < std::size(groups); ++i)
+        groups[i]->setVisible(shown[i]);
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    setFixedSize(largest);
 }
 
 // A slider and its spinner: the same range, each following the other.
@@ -223,6 +258,19 @@ void Reglages::open(int tab, const QString& backupFile) {
     m_dialogs.exec(*this);
 }
 
+void Reglages::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A box over a dialog not shown yet would be placed where the dialog had been.
+    if (m_qualityRejected)
+        QTimer::singleShot(0, this, [this] {
+            if (!m_qualityRejected || !isVisible())
+                return;
+            m_qualityRejected = false;
+            m_dialogs.message(this, QString(), QStringLiteral("Incorrect resolution value"),
+                              platform::MessageIcon::None);
+        });
+}
+
 void Reglages::loadStep() {
     DEMARRAGE = true;
     const bool listPrinters = cboPrinter->count() == 0;
@@ -233,9 +281,12 @@ void Reglages::loadStep() {
     }
     const LoadOutcome loaded =
         settings::loadStep(m_store, m_record, state(), printerNames(), listPrinters, m_locale);
-    if (loaded.qualityRejected)
+    m_qualityRejected = loaded.qualityRejected;
+    if (m_qualityRejected && isVisible()) {
+        m_qualityRejected = false;
         m_dialogs.message(this, QString(), QStringLiteral("Incorrect resolution value"),
                           platform::MessageIcon::None);
+    }
     showState(loaded.state);
     showColours();
     showFontPreviews(true);

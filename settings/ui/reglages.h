@@ -86,9 +86,12 @@ public:
 protected:
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setUpControls(const QString& appFolder);
+    // One size for every tab and format: that of the largest, so that nothing moves.
+    void fixSize();
     void pairSlider(QSlider* slider, QSpinBox* spinner, const settings::ControlRange& range,
                     int pageStep);
     void chooseColour(QString& field, QLabel* swatch);
@@ -125,4 +128,6 @@ private:
     QLocale m_locale;
     QColor m_chooserColour = Qt::black; // the colour chooser opens on the last colour chosen
     bool m_applying = false;
+    // "Incorrect resolution value" waits until the dialog shows, to be placed over it.
+    bool m_qualityRejected = false;
 };

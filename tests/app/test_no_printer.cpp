@@ -3,6 +3,8 @@
 
 #include "main_window_fixture.h"
 
+#include "datasheet/ui/tableau.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -15,6 +17,15 @@ TEST_F(MainWindowTest, WithoutPrintersPrintingSaysSoAndPreviewWorks) {
     w.impression();
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages().first().startsWith("No printer is installed"));
+    // The data sheet's Print says the same.
+    w.EditDataSheetToolStripMenuItem->trigger();
+    datasheet::Row row;
+    row[datasheet::Column::Type] = QStringLiteral("EAN 13");
+    row[datasheet::Column::Code] = QStringLiteral("590123412345");
+    w.FrmTableau->sheet().replaceRows({row});
+    w.FrmTableau->ButtonImprimer_Click();
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_TRUE(dialogs.messages()[1].startsWith("No printer is installed"));
 
     const QString pdf = dir.filePath("preview.pdf");
     QPrinter target(QPrinter::HighResolution);
@@ -23,6 +34,6 @@ TEST_F(MainWindowTest, WithoutPrintersPrintingSaysSoAndPreviewWorks) {
     dialogs.previewTarget = &target;
     w.Apercu();
     dialogs.previewTarget = nullptr;
-    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().size(), 2);
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 }

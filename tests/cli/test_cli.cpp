@@ -108,6 +108,42 @@ TEST(Cli, ArgumentReasons) {
     }
 }
 
+// Both programs print their version, and quillmark its usage, with no display to open a
+// window on (the window system is asked for all the same, so that a program reaching for it
+// would abort).
+TEST(Cli, VersionAndHelpWithoutADisplay) {
+    const struct {
+        const char* program;
+        QStringList args;
+        QString out; // what standard output starts with
+    } rows[] = {
+        {QUILLMARK_CLI, {"--version"}, "quillmark-cli " QUILLMARK_VERSION "\n"},
+        {QUILLMARK_CLI, {"-v"}, "quillmark-cli " QUILLMARK_VERSION "\n"},
+        {QUILLMARK_GUI, {"--version"}, "quillmark " QUILLMARK_VERSION "\n"},
+        {QUILLMARK_GUI, {"-v"}, "quillmark " QUILLMARK_VERSION "\n"},
+        {QUILLMARK_GUI, {"--help"}, "Usage: quillmark [FILE...]\n"},
+        {QUILLMARK_GUI, {"-h"}, "Usage: quillmark [FILE...]\n"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.args.join(' ').toStdString());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        p.setProcessEnvironment(env);
+        p.start(QString::fromUtf8(r.program), r.args);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(out.startsWith(r.out)) << out.toStdString();
+        EXPECT_TRUE(p.readAllStandardError().isEmpty());
+    }
+    // The usage lists both.
+    EXPECT_TRUE(runCli({"--help"}).out.contains("--version, -v"));
+}
+
 TEST(Cli, HelpDescribesEveryCommand) {
     const Outcome o = runCli({"--help"});
     EXPECT_EQ(o.exitCode, 0);

@@ -254,13 +254,8 @@ TEST_F(TableauPrint, NoPrinter) {
     window->IMPRIMANTE = "No such printer";
     click(t.ButtonImprimer);
     EXPECT_EQ(dialogs.messages().value(0),
-              "The printer \"No such printer\" is not available. Choose another printer in the "
-              "settings.");
-    window->IMPRIMANTE.clear();
-    click(t.ButtonImprimer);
-    EXPECT_EQ(dialogs.messages().value(1),
-              "No printer is installed. Install a printer, or use Print Preview to look at the "
-              "labels.");
+              "The printer \"No such printer\" chosen in the settings is not installed. Choose "
+              "another printer on the Printing tab of the settings.");
 }
 
 namespace {

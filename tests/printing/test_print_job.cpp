@@ -66,6 +66,42 @@ TEST(PrintJob, LandscapeFlagWithPortraitPaper) {
 
 // Without a printer the window's preview lays the sheet out as quillmark-cli's PDF output
 // does: the whole page is printable.
+// With a printer chosen, that one or a message naming it; with none, the system's default,
+// else the only printer, else the user must choose.
+TEST(PrintJob, PrinterToUse) {
+    const QStringList two = {"Left", "Right"};
+    const struct {
+        const char* chosen;
+        QStringList installed;
+        const char* systemDefault;
+        const char* used;    // "" for none
+        const char* refusal; // the start of the message, "" for none
+        bool chooseOne;
+    } rows[] = {
+        /* 0 */ {"Right", two, "Left", "Right", "", false},
+        /* 1 */ {"", two, "Left", "Left", "", false},
+        /* 2 */ {"", {"Solo"}, "", "Solo", "", false},
+        /* 3 */ {"", two, "", "", "Several printers are installed", true},
+        /* 4 */ {"", {}, "", "", "No printer is installed.", false},
+        /* 5 */
+        {"Gone", two, "Left", "", "The printer \"Gone\" chosen in the settings is not", false},
+        /* 6 */ {"Gone", {}, "", "", "The printer \"Gone\" chosen", false},
+        /* 7 */ {"right", two, "", "", "The printer \"right\"", false}, // names match exactly
+        /* 8 */ {"", two, "Ghost", "", "Several printers", true},       // a default not installed
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.chosen << " / " << r.systemDefault);
+        const printing::PrinterChoice c = printing::printerToUse(
+            QString::fromLatin1(r.chosen), r.installed, QString::fromLatin1(r.systemDefault));
+        EXPECT_EQ(c.printer, QLatin1String(r.used));
+        if (*r.refusal)
+            EXPECT_TRUE(c.refusal.startsWith(QLatin1String(r.refusal))) << c.refusal.toStdString();
+        else
+            EXPECT_TRUE(c.refusal.isEmpty()) << c.refusal.toStdString();
+        EXPECT_EQ(c.chooseOne, r.chooseOne);
+    }
+}
+
 TEST(PrintJob, WithoutAPrinterTheSheetIsThatOfPdfOutput) {
     PrintJobSettings s; // no printer named: none is installed
     QPrinter printer(QPrinter::HighResolution);

@@ -95,6 +95,8 @@ public:
     void activateMainWindow() override {}
     void settingsApplied() override { ++applied; }
     void openSettings(int) override {}
+    QString printerForPrint(QWidget*) override { return {}; }
+    void showStatusMessage(const QString&) override {}
     void openHelp(const QString& topic) override { helpTopics << topic; }
     void LancerPageWeb3(const QString&) override {}
     void Contact() override {}
@@ -380,7 +382,12 @@ TEST_F(ReglagesTest, QualityTheListCannotShow) {
         EXPECT_EQ(r.ComboPrintResolution->currentIndex(), -1); // as it was: nothing chosen
     });
     ASSERT_EQ(dialogs.messages(), QStringList{q("Incorrect resolution value")});
-    EXPECT_EQ(dialogs.shown.front().title, QString());
+    for (const auto& s : dialogs.shown) {
+        if (s.kind == QLatin1String("message")) {
+            EXPECT_EQ(s.title, QString());
+            EXPECT_TRUE(s.parentVisible); // over the dialog, once it shows
+        }
+    }
     EXPECT_EQ(entries().at(q("QI")), q("-3"));
 }
 

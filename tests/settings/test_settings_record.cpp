@@ -198,9 +198,11 @@ TEST_F(RecordStore, PrinterFallsBackToTheDefault) {
         /* 0 */ {nullptr, kPrinters, "Office"},
         /* 1 */ {"", kPrinters, "Office"},
         /* 2 */ {"Labels", kPrinters, "Labels"},
-        /* 3 */ {"labels", kPrinters, "Office"}, // names match exactly
-        /* 4 */ {"Gone", kPrinters, "Office"},
-        /* 5 */ {"Gone", {}, ""}, // no printer at all
+        // A printer chosen by name stays, installed or not, so that printing names it.
+        /* 3 */ {"labels", kPrinters, "labels"},
+        /* 4 */ {"Gone", kPrinters, "Gone"},
+        /* 5 */ {"Gone", {}, "Gone"}, // no printer at all
+        /* 6 */ {nullptr, {}, ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.stored ? r.stored : "(none)");
@@ -211,16 +213,6 @@ TEST_F(RecordStore, PrinterFallsBackToTheDefault) {
         // The entry itself stays until the next apply.
         EXPECT_EQ(SettingsStore(path()).contains(q("IM")), r.stored != nullptr);
     }
-    // Started without any printer, then one is installed: the next print uses it. A printer
-    // chosen by name is kept, so printing says it is missing.
-    R none = load(kPoint, {});
-    ASSERT_TRUE(none.IMPRIMANTE.isEmpty());
-    useInstalledPrinter(none, kPrinters);
-    EXPECT_EQ(none.IMPRIMANTE, "Office");
-    R named;
-    named.IMPRIMANTE = q("Gone");
-    useInstalledPrinter(named, kPrinters);
-    EXPECT_EQ(named.IMPRIMANTE, "Gone");
 }
 
 TEST_F(RecordStore, RowSpacingMigration) {

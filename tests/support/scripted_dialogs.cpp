@@ -15,9 +15,10 @@ QStringList ScriptedDialogs::messages() const {
     return out;
 }
 
-void ScriptedDialogs::message(QWidget*, const QString& title, const QString& text,
+void ScriptedDialogs::message(QWidget* parent, const QString& title, const QString& text,
                               MessageIcon icon) {
     shown.push_back({QStringLiteral("message"), title, text, icon, {}, {}});
+    shown.back().parentVisible = parent && parent->isVisible();
 }
 
 bool ScriptedDialogs::question(QWidget*, const QString& title, const QString& text) {
@@ -34,6 +35,15 @@ bool ScriptedDialogs::ask(QWidget* parent, const QString& title, const QString& 
     const bool answer = question(parent, title, text);
     shown.back().icon = icon;
     shown.back().yesIsDefault = yesIsDefault;
+    return answer;
+}
+
+platform::SaveChoice ScriptedDialogs::askSave(QWidget*, const QString& title, const QString& text) {
+    shown.push_back({QStringLiteral("save question"), title, text, MessageIcon::Warning, {}, {}});
+    if (saveAnswers.empty())
+        return platform::SaveChoice::Cancel;
+    const platform::SaveChoice answer = saveAnswers.front();
+    saveAnswers.pop_front();
     return answer;
 }
 

@@ -24,17 +24,20 @@ using platform::MessageIcon;
 class ScriptedDialogs final : public platform::Dialogs {
 public:
     struct Shown {
-        QString kind; // "message", "question", "open", "save", "colour", "font", "dialog",
-                      // "preview"
+        QString kind; // "message", "question", "save question", "open", "save", "colour",
+                      // "font", "dialog", "preview"
         QString title;
         QString text; // message or question text; the caption of a chooser
         MessageIcon icon = MessageIcon::None;
         QString folder; // choosers: the folder they started in
         QString filter;
-        bool yesIsDefault = true; // questions: the default button
+        bool yesIsDefault = true;   // questions: the default button
+        bool parentVisible = false; // messages: the window they were shown over was visible
     };
 
-    std::deque<bool> answers;  // for question()
+    std::deque<bool> answers; // for question()
+    // For askSave(); with none left the answer is Cancel.
+    std::deque<platform::SaveChoice> saveAnswers;
     std::deque<QString> files; // for openFile() and saveFile(); "" cancels
     // For chooseColour() and chooseFont(); nothing cancels. The last chooser of each kind
     // remembers what it opened on.
@@ -70,6 +73,8 @@ public:
     bool question(QWidget* parent, const QString& title, const QString& text) override;
     bool ask(QWidget* parent, const QString& title, const QString& text, MessageIcon icon,
              bool yesIsDefault) override;
+    platform::SaveChoice askSave(QWidget* parent, const QString& title,
+                                 const QString& text) override;
     QString openFile(QWidget* parent, const QString& caption, const QString& folder,
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& folder,

@@ -36,6 +36,8 @@ public:
     void activateMainWindow() override {}
     void settingsApplied() override {}
     void openSettings(int) override {}
+    QString printerForPrint(QWidget*) override { return {}; }
+    void showStatusMessage(const QString&) override {}
     void openHelp(const QString&) override {}
     void LancerPageWeb3(const QString& address) override { pagesOpened.append(address); }
     void Contact() override { ++contacts; }
