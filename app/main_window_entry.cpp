@@ -12,10 +12,10 @@
 #include "platform/fonts.h"
 #include "platform/printers.h"
 #include "platform/product.h"
+#include "printing/image_export.h"
 #include "printing/label_painter.h"
 #include "printing/printer_setup.h"
 #include "printing/ui/first_label_map.h"
-#include "printing/image_export.h"
 #include "settings/number_text.h"
 #include "settings/print_settings.h"
 #include "settings/settings_store.h"
@@ -26,8 +26,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QMimeData>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -355,13 +355,13 @@ void Form1::ListPremiereEtiquette_Leave() {
 
 void Form1::ButtonCartePlanche_Click() {
     // The sheet as the print lays it out on the printer it would go to; without one, for PDF.
-    printing::PrintJobSettings settings = settings::printJobSettings(*this);
+    printing::PrintJobSettings pj = settings::printJobSettings(*this);
     const platform::Printers printers = platform::installedPrinters();
-    settings.IMPRIMANTE =
+    pj.IMPRIMANTE =
         printing::printerToUse(IMPRIMANTE, printers.names, printers.defaultName).printer;
     const printing::SheetJob job = currentSheetJob();
     QPrinter printer(QPrinter::HighResolution);
-    printing::preparePrinter(printer, settings);
+    printing::preparePrinter(printer, pj);
     const printing::LabelGrid grid = printing::sheetGrid(job, &printer);
     printing_ui::FirstLabelDialog map(
         grid, printing::barcodeLineHeight(job.content.fontFamily, grid.barcodePoints),

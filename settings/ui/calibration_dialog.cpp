@@ -233,9 +233,9 @@ void CalibrationDialog::printCalibrationPage(bool check) {
     QStringList installed;
     for (int i = 0; i < ComboImprimante->count(); ++i)
         installed << ComboImprimante->itemText(i);
-    if (const QString unavailable = printing::printerUnavailable(name, installed);
-        !unavailable.isEmpty()) {
-        message(unavailable);
+    if (const printing::PrinterChoice choice = printing::printerToUse(name, installed, QString());
+        choice.printer.isEmpty()) {
+        message(choice.refusal);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
