@@ -18,6 +18,8 @@ QStringList ScriptedDialogs::messages() const {
 void ScriptedDialogs::message(QWidget*, const QString& title, const QString& text,
                               MessageIcon icon) {
     shown.push_back({QStringLiteral("message"), title, text, icon, {}, {}});
+    if (whileMessageShows)
+        whileMessageShows();
 }
 
 bool ScriptedDialogs::question(QWidget*, const QString& title, const QString& text) {
