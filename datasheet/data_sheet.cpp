@@ -74,7 +74,7 @@ QVariant DataSheet::data(const QModelIndex& index, int role) const {
                                   "print without bars. Choose EAN 8, EAN 13, EAN 128 or "
                                   "CODE 128.")
                        .arg(unknownType)
-                 : QStringLiteral("\u201c%1\u201d, read from the workbook, is not a barcode "
+                 : QStringLiteral("\u201c%1\u201d, read by the import, is not a barcode "
                                   "type: the row has no type and prints no label. Choose EAN 8, "
                                   "EAN 13, EAN 128 or CODE 128.")
                        .arg(unknownType);
