@@ -134,7 +134,7 @@ public:
     QAction* PrintToolStripMenuItem = nullptr;
     QAction* EditDataSheetToolStripMenuItem = nullptr; // "&Edit/Create Data Sheet"
     QAction* ImportExcelToolStripMenuItem = nullptr;   // "Import from &Excel"
-    QAction* ImportCalcToolStripMenuItem = nullptr;    // "Import from & &Open Office"
+    QAction* ImportCalcToolStripMenuItem = nullptr;    // "Import from &Open Office"
     QAction* HelpContentsToolStripMenuItem = nullptr;  // "&Help Contents"
     QAction* FAQToolStripMenuItem = nullptr;           // "&FAQ"
     QAction* AboutToolStripMenuItem = nullptr;         // "&About"

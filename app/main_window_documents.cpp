@@ -67,7 +67,14 @@ void Form1::loadDocument(const QString& path) {
 }
 
 void Form1::SaveAsToolStripMenuItem_Click() {
-    setCode(code().remove(QLatin1Char(' ')));
+    // A document keeps its code without spaces (a Code 128 code may hold some): the status
+    // bar says so when it takes them out.
+    const QString typed = code();
+    setCode(QString(typed).remove(QLatin1Char(' ')));
+    if (code() != typed)
+        ToolStripStatusLabel1->setText(
+            QStringLiteral("The spaces were taken out of the code: a barcode document keeps "
+                           "its code without spaces."));
     setTitle(title().trimmed());
     setComment(comment().trimmed());
     creerCodebarre();

@@ -93,8 +93,16 @@ void Form1::connectEntry() {
     TxtCommentaire->setMaxLength(printing::kMaxTextLength);
     TxtTitre->setText(titlePlaceholder());
     TxtCommentaire->setText(commentPlaceholder());
-    for (QLineEdit* line : {TxtTitre, TxtCommentaire})
+    // Entering a line that shows its placeholder empties it, for good; the same words stay
+    // as a grey hint of the empty line, so the lines still say what they are for.
+    TxtTitre->setPlaceholderText(titlePlaceholder());
+    TxtCommentaire->setPlaceholderText(commentPlaceholder());
+    for (QLineEdit* line : {TxtTitre, TxtCommentaire}) {
         line->installEventFilter(this);
+        QPalette p = line->palette();
+        p.setColor(QPalette::PlaceholderText, kDarkGray);
+        line->setPalette(p);
+    }
     connect(TxtTitre, &QLineEdit::textChanged, this, [this] { colourLines(); });
     connect(TxtCommentaire, &QLineEdit::textChanged, this, [this] { colourLines(); });
 

@@ -1,5 +1,5 @@
-// The main window's spreadsheet imports: "Import from &Excel" and "Import from & &Open
-// Office" in the "&Multiple barcode" menu and their toolbar buttons show the data sheet
+// The main window's spreadsheet imports: "Import from &Excel" and "Import from &Open Office"
+// in the "&Multiple barcode" menu and their toolbar buttons show the data sheet
 // window, then start its import as if its own button had been pressed.
 
 #include "app/main_window.h"

@@ -140,7 +140,7 @@ void Form1::buildMenus() {
     MenuMultiple = bar->addMenu(QStringLiteral("&Multiple barcode"));
     EditDataSheetToolStripMenuItem = entry(MenuMultiple, "&Edit/Create Data Sheet");
     ImportExcelToolStripMenuItem = entry(MenuMultiple, "Import from &Excel");
-    ImportCalcToolStripMenuItem = entry(MenuMultiple, "Import from & &Open Office");
+    ImportCalcToolStripMenuItem = entry(MenuMultiple, "Import from &Open Office");
 
     MenuHelp = bar->addMenu(QStringLiteral("&Help"));
     HelpContentsToolStripMenuItem = entry(MenuHelp, "&Help Contents");

@@ -29,7 +29,8 @@ int run(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     using namespace datasheet::import;
     const QStringList words = a.positionalArguments();
     if (words.size() != 1)
-        return fail(err, "import", QStringLiteral("give one workbook (XLSX, XLS or ODS)"));
+        return fail(err, "import",
+                    QStringLiteral("give one workbook (XLSX, XLS or ODS) or CSV or TSV file"));
     const QString target = a.value(QStringLiteral("o"));
     if (target.isEmpty())
         return fail(err, "import", QStringLiteral("give the data sheet file to write with -o"));
@@ -61,12 +62,19 @@ Command importCommand() {
             {valueOption("o", "FILE"), valueOption("via", "OFFICE")},
             "  import WORKBOOK -o FILE.tab [--via libreoffice]\n"
             "      Writes a data sheet file of the rows of a workbook's first worksheet (XLSX,\n"
-            "      XLS or ODS), as the data sheet's \"Import from Excel\" reads them, and\n"
-            "      prints the count of rows imported. With --via libreoffice the cells are\n"
-            "      read as \"Import from Open-Office Calc\" reads them: their text as a\n"
-            "      headless LibreOffice displays it. A worksheet without a Type or a Code\n"
-            "      header gives an empty sheet; a file that cannot be read is refused and no\n"
-            "      file is written. A worksheet of more rows than a data sheet takes\n"
+            "      XLS or ODS) or of a CSV or TSV file, as the data sheet's \"Import from\n"
+            "      Excel\" reads them, and prints the count of rows imported. Row 1 holds the\n"
+            "      column titles: Type and Code are needed; Title (or Titre), Comment (or\n"
+            "      Commentaire) and Number (Nombre, Quantity or Copies) are read when\n"
+            "      present. A CSV or TSV file (named .csv or .tsv) may quote its fields as\n"
+            "      RFC 4180 says; its separator is the comma, semicolon or tab its first line\n"
+            "      holds most often, its text UTF-8 (with or without a byte-order mark) or\n"
+            "      else Windows-1252. An XLS file the program cannot read itself is read\n"
+            "      through LibreOffice when it is installed. With --via libreoffice the\n"
+            "      cells are read as \"Import from Open-Office Calc\" reads them: their text\n"
+            "      as a headless LibreOffice displays it. A worksheet without a Type or a\n"
+            "      Code header gives an empty sheet; a file that cannot be read is refused\n"
+            "      and no file is written. A worksheet of more rows than a data sheet takes\n"
             "      (1000000) gives its first 1000000 rows, and says so on the error output.\n",
             run};
 }

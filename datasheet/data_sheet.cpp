@@ -1,5 +1,10 @@
 #include "datasheet/data_sheet.h"
 
+#include "symbology/symbology.h"
+
+#include <QColor>
+#include <QFont>
+
 #include <algorithm>
 #include <numeric>
 
@@ -44,20 +49,59 @@ int DataSheet::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DataSheet::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
         return {};
-    const Cell& c = m_rows[size_t(index.row())][index.column()];
-    return c ? QVariant(*c) : QVariant();
+    const Row& row = m_rows[size_t(index.row())];
+    const Cell& c = row[index.column()];
+    if (role == Qt::EditRole)
+        return c ? QVariant(*c) : QVariant();
+    // A Type that names no barcode type: the text read, marked.
+    const bool typeCell = index.column() == int(Column::Type);
+    const QString unknownType = !typeCell ? QString()
+                                : c       ? (symbology::fromSheetTag(*c) ? QString() : *c)
+                                          : row.typeRead;
+    switch (role) {
+    case Qt::DisplayRole:
+        if (typeCell && !c && !row.typeRead.isEmpty())
+            return row.typeRead;
+        return c ? QVariant(*c) : QVariant();
+    case Qt::ForegroundRole:
+        return unknownType.isEmpty() ? QVariant() : QVariant(QColor(0x8b, 0x00, 0x00));
+    case Qt::FontRole:
+        if (unknownType.isEmpty())
+            return {};
+        {
+            QFont italic;
+            italic.setItalic(true);
+            return italic;
+        }
+    case Qt::ToolTipRole:
+        if (unknownType.isEmpty())
+            return {};
+        return c ? QStringLiteral("\u201c%1\u201d is not a barcode type: this row's labels "
+                                  "print without bars. Choose EAN 8, EAN 13, EAN 128 or "
+                                  "CODE 128.")
+                       .arg(unknownType)
+                 : QStringLiteral("\u201c%1\u201d, read by the import, is not a barcode "
+                                  "type: the row has no type and prints no label. Choose EAN 8, "
+                                  "EAN 13, EAN 128 or CODE 128.")
+                       .arg(unknownType);
+    default:
+        return {};
+    }
 }
 
 bool DataSheet::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    Cell& c = m_rows[size_t(index.row())][index.column()];
+    Row& row = m_rows[size_t(index.row())];
+    Cell& c = row[index.column()];
     const QString text = value.toString();
     if (c && *c == text)
         return true;
     c = text;
+    if (index.column() == int(Column::Type))
+        row.typeRead.clear();
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }
@@ -118,6 +162,8 @@ void DataSheet::setCell(int row, Column column, Cell value) {
     if (c == value)
         return;
     c = std::move(value);
+    if (column == Column::Type && c)
+        m_rows[size_t(row)].typeRead.clear();
     const QModelIndex i = index(row, int(column));
     emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
 }
@@ -180,6 +226,7 @@ void DataSheet::clear() {
     m_rows.clear();
     endResetModel();
     emit rowCountChanged(0);
+    emit rowsReplaced();
 }
 
 void DataSheet::replaceRows(std::vector<Row> rows) {
@@ -189,6 +236,7 @@ void DataSheet::replaceRows(std::vector<Row> rows) {
     endResetModel();
     if (counted)
         emit rowCountChanged(size());
+    emit rowsReplaced();
 }
 
 void DataSheet::editRows(int first, int last, const std::function<void(Row&)>& edit) {

@@ -27,7 +27,10 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    // Display and edit roles: the cell's text, or an invalid QVariant for no value.
+    // Display and edit roles: the cell's text, or an invalid QVariant for no value. A Type
+    // that names no barcode type (a text of a file, or the text an import read for a cell
+    // left with no value) is shown in dark red italics, with a tooltip saying how such a
+    // row prints.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // Any text set by editing becomes the cell's value, an empty one included.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -69,6 +72,9 @@ public:
 signals:
     // The number of rows after rows were added or removed.
     void rowCountChanged(int count);
+    // All rows were replaced or removed (replaceRows, clear): whatever order the rows were
+    // sorted in is gone.
+    void rowsReplaced();
 
 private:
     std::vector<Row> m_rows;

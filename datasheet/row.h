@@ -30,13 +30,17 @@ using Cell = std::optional<QString>;
 
 struct Row {
     std::array<Cell, kColumnCount> cells;
+    // The Type text a spreadsheet import read when it named no barcode type (the Type cell
+    // then holds no value). Only shown, so that such a row does not pass for one with an
+    // empty type; it goes when a type is chosen, and is neither saved nor compared.
+    QString typeRead;
 
     Cell& operator[](Column c) { return cells[static_cast<int>(c)]; }
     const Cell& operator[](Column c) const { return cells[static_cast<int>(c)]; }
     Cell& operator[](int position) { return cells[position]; }
     const Cell& operator[](int position) const { return cells[position]; }
 
-    friend bool operator==(const Row&, const Row&) = default;
+    friend bool operator==(const Row& a, const Row& b) { return a.cells == b.cells; }
 };
 
 } // namespace datasheet

@@ -38,7 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
     using datasheet::import::ImportResult;
-    const ImportResult r = datasheet::import::importWorkbook(path, datasheet::import::Route::Excel);
+    // The program's own readers are fuzzed: no office is started for an XLS file they refuse.
+    datasheet::import::ImportOptions options;
+    options.office.program = QStringLiteral("/nonexistent/soffice");
+    const ImportResult r =
+        datasheet::import::importWorkbook(path, datasheet::import::Route::Excel, options);
     if (r.outcome == ImportResult::Outcome::Refused && r.message.isEmpty())
         std::abort();
     return 0;

@@ -291,6 +291,31 @@ QSize renderedImageSize(const ImageExportInput& in) {
     return size.expandedTo(QSize(int(std::ceil(right)), int(std::ceil(bottom))));
 }
 
+double barWidthRatio(const ImageExportInput& in) {
+    const std::shared_ptr<const BarcodeShape> shape =
+        barcodeShape(in.fontFamily, imageLineText(in));
+    const double em = imageEmPixels(in);
+    if (!shape->isValid() || shape->moduleEm <= 0 || em <= 0)
+        return 1;
+    return modulePixels(*shape, em) / (shape->moduleEm * em);
+}
+
+std::vector<int> resolutionsTrueToSize(ImageExportInput in, int lo, int hi, double tolerance) {
+    const std::shared_ptr<const BarcodeShape> shape =
+        barcodeShape(in.fontFamily, imageLineText(in));
+    std::vector<int> kept;
+    for (int dpi = lo; dpi <= hi; ++dpi) {
+        in.dpi = dpi;
+        const double em = imageEmPixels(in);
+        const double ratio = !shape->isValid() || shape->moduleEm <= 0
+                                 ? 1
+                                 : modulePixels(*shape, em) / (shape->moduleEm * em);
+        if (std::abs(ratio - 1) <= tolerance)
+            kept.push_back(dpi);
+    }
+    return kept;
+}
+
 QString imageLineText(const ImageExportInput& in) {
     return QString(std::max(0, in.leadingBlanks), QLatin1Char(' ')) + in.glyphs;
 }

@@ -54,6 +54,15 @@ QSize renderedImageSize(const ImageExportInput& in);
 inline constexpr double kImageTextLeft = 5;
 inline constexpr double kImageTextTop = 5;
 
+// How wide the symbol's bars come out at `in.dpi` against the width the font asks for (1 is
+// true to size): modules of whole pixels make it a little wider or narrower, the more so at
+// low resolutions. 1 when the line is not drawn as bars.
+double barWidthRatio(const ImageExportInput& in);
+
+// The resolutions from `lo` to `hi` whose bars keep within `tolerance` (0.05 for 5 %) of the
+// width the font asks for.
+std::vector<int> resolutionsTrueToSize(ImageExportInput in, int lo, int hi, double tolerance);
+
 // The text the image draws: the blanks, then the glyphs.
 QString imageLineText(const ImageExportInput& in);
 

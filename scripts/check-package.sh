@@ -35,12 +35,12 @@ for size in 16x16 32x32 48x48 64x64 128x128 256x256; do
     [ -f "$root/usr/share/icons/hicolor/$size/apps/$icon.png" ] || fail "no $size icon"
 done
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon"
-for page in quillmark quillmark-cli; do
+for page in quillmark quillmark-cli quillmark-cli-full; do
     [ -f "$root/usr/share/man/man1/$page.1.gz" ] || fail "no manual page for $page"
 done
 
 # The file types, as the desktop will see them: the sample files and a settings backup are
-# ours, and an SPSS data file (also .sav) stays SPSS's.
+# ours, an SPSS data file (also .sav) stays SPSS's, and another program's .tab file is text.
 mkdir -p "$work/mime/mime/packages"
 cp "$mime" "$work/mime/mime/packages/"
 update-mime-database "$work/mime/mime" >/dev/null 2>&1
@@ -54,16 +54,22 @@ cli=$root/usr/bin/quillmark-cli
 "$cli" settings export "$work/desk.sav" >/dev/null
 printf '$FL2@(#) SPSS DATA FILE' >"$work/spss.sav"
 app_data=$root/usr/share/quillmark
+printf 'name\tcount\r\npears\t3\r\n' >"$work/other.tab"
+# GIO's view (GNOME and the file managers) and xdg-mime's (the generic one, which reads
+# names before contents): a .tab file of another program is not ours.
 check_type() {
     local type
     type=$(XDG_DATA_DIRS="$work/mime:/usr/share" gio info -a standard::content-type "$1" |
         sed -n 's/^ *standard::content-type: //p')
     [ "$type" = "$2" ] || fail "$1 is $type, not $2"
+    type=$(XDG_DATA_DIRS="$work/mime:/usr/share" xdg-mime query filetype "$1")
+    [ "$type" = "$2" ] || fail "xdg-mime: $1 is $type, not $2"
 }
 check_type "$app_data/Examples/Jam.cba" application/x-quillmark-document
 check_type "$app_data/DataSheet/Sample.tab" application/x-quillmark-datasheet
 check_type "$work/desk.sav" application/x-quillmark-settings
 check_type "$work/spss.sav" application/x-spss-sav
+check_type "$work/other.tab" text/plain
 grep -q "^MimeType=application/x-quillmark-document;application/x-quillmark-datasheet;application/x-quillmark-settings;$" \
     "$desktop" || fail "the desktop entry does not name the three file types"
 

@@ -39,6 +39,8 @@ packages=(
     # which names a file's type as the desktop sees it) and the package; the picture tool's
     # SVG icon
     desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin lintian
+    # and xdg-mime, with the File::MimeInfo its generic desktop uses
+    xdg-utils libfile-mimeinfo-perl
     dpkg-dev qt6-svg-dev
     # the user guide: Qt Help (the help window; qhelpgenerator compiles the pages), and the
     # SQLite driver its collection files are read through

@@ -64,7 +64,7 @@ struct Preset {
 inline constexpr std::array<Preset, 13> kPresets = {{
     // clang-format off
     // code   format                   caption                                       size  w%  h%  vert horiz labels spacing title comment cols
-    {"2x6",  PaperFormatId::A4,       "12 labels (2 colums x 6 rows) A4",             3, 100, 100,  11,  -5,  12,  78, 13, 32, 2, "zweckform-4781"},
+    {"2x6",  PaperFormatId::A4,       "12 labels (2 columns x 6 rows) A4",            3, 100, 100,  11,  -5,  12,  78, 13, 32, 2, "zweckform-4781"},
     {"2x7",  PaperFormatId::A4,       "14 labels (2 columns x 7 rows) A4",            2, 100, 100,   5,  -6,  14,  96, 13, 32, 2, "avery-l7163"},
     {"3x7",  PaperFormatId::A4,       "21 labels (3 columns x 7 rows) A4",            2,  70, 100,   5,  -4,  21,  96, 13, 32, 3, "avery-l7160"},
     {"3x8",  PaperFormatId::A4,       "24 labels (3 columns x 8 rows) A4",            2,  70, 100,  14,  -4,  24,  60, 13, 32, 3, "zweckform-3474"},

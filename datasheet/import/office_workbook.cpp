@@ -184,7 +184,37 @@ QString findPython(const QString& office) {
     return QStandardPaths::findExecutable(QStringLiteral("python3"));
 }
 
+// Variables of Python version managers and virtual environments, by their names' start.
+constexpr const char* kForeignPythonVariables[] = {
+    "PYTHON", "PYENV", "VIRTUAL_ENV",        "CONDA", "_CONDA", "MAMBA", "PIPENV", "POETRY",
+    "ASDF",   "MISE",  "__PYVENV_LAUNCHER__"};
+
+// The system's own search path for programs ("/bin:/usr/bin").
+QString systemPath() {
+#ifdef Q_OS_UNIX
+    char path[512];
+    const size_t size = ::confstr(_CS_PATH, path, sizeof path);
+    if (size > 0 && size <= sizeof path)
+        return QString::fromLocal8Bit(path);
+#endif
+    return QStringLiteral("/usr/bin:/bin");
+}
+
 } // namespace
+
+QProcessEnvironment officeEnvironment(const QProcessEnvironment& user) {
+    // The office's Python finds its standard library from the first "python3" on PATH: one
+    // of a version manager (pyenv, a virtual environment, conda) of the same version would
+    // have it load that library, built for another Python, and its bridge fail to start.
+    QProcessEnvironment environment = user;
+    for (const QString& name : user.keys()) {
+        for (const char* start : kForeignPythonVariables)
+            if (name.startsWith(QLatin1String(start)))
+                environment.remove(name);
+    }
+    environment.insert(QStringLiteral("PATH"), systemPath());
+    return environment;
+}
 
 SheetRead readThroughOffice(const QString& path, const OfficeOptions& options) {
     Q_ASSERT(QCoreApplication::instance());
@@ -192,8 +222,10 @@ SheetRead readThroughOffice(const QString& path, const OfficeOptions& options) {
     const QString python = office.isEmpty() ? QString() : findPython(office);
     const QString script =
         options.script.isEmpty() ? platform::appFile(QLatin1String(kOfficeScript)) : options.script;
-    if (office.isEmpty() || python.isEmpty() || !QFileInfo::exists(script))
+    if (office.isEmpty())
         return outcome(SheetRead::Status::OfficeMissing);
+    if (python.isEmpty() || !QFileInfo::exists(script))
+        return outcome(SheetRead::Status::OfficeBridgeFailed);
 
     // A profile of its own keeps this office apart from one the user may have open (which
     // would otherwise take the request over) and from the user's settings; a temporary
@@ -202,7 +234,7 @@ SheetRead readThroughOffice(const QString& path, const OfficeOptions& options) {
     QTemporaryDir temporary;
     if (!profile.isValid() || !temporary.isValid() || !writeOfficeSettings(profile.path()))
         return outcome(SheetRead::Status::Unreadable);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = officeEnvironment(QProcessEnvironment::systemEnvironment());
     environment.insert(QStringLiteral("TMPDIR"), temporary.path());
     const QString pipe = QStringLiteral("quillmark-import-%1-%2")
                              .arg(QCoreApplication::applicationPid())
@@ -218,7 +250,7 @@ SheetRead readThroughOffice(const QString& path, const OfficeOptions& options) {
                  QUrl::fromLocalFile(profile.path()).toString(),
              QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe)},
             environment))
-        return outcome(SheetRead::Status::OfficeMissing);
+        return outcome(SheetRead::Status::OfficeBridgeFailed);
 
     QProcess reader;
     reader.setProgram(python);
@@ -288,7 +320,7 @@ SheetRead readThroughOffice(const QString& path, const OfficeOptions& options) {
     if (reader.waitForStarted())
         loop.exec();
     else
-        read.status = SheetRead::Status::OfficeMissing;
+        read.status = SheetRead::Status::OfficeBridgeFailed;
     tick.stop();
 
     // Whatever happened, neither the script nor the office outlives the import.
@@ -300,7 +332,7 @@ SheetRead readThroughOffice(const QString& path, const OfficeOptions& options) {
         if (reader.exitStatus() != QProcess::NormalExit)
             read.status = SheetRead::Status::Unreadable;
         else if (reader.exitCode() == kScriptNoOffice)
-            read.status = SheetRead::Status::OfficeMissing;
+            read.status = SheetRead::Status::OfficeBridgeFailed;
         else if (reader.exitCode() == kScriptInvalid || reader.exitCode() != 0 || badOutput)
             read.status = SheetRead::Status::Unreadable;
     }

@@ -2,13 +2,21 @@
 
 #include "symbology/symbology.h"
 
+#include <vector>
+
 namespace datasheet::import {
 
 namespace {
 
-// The text a header must contain, for each field in column order.
-constexpr std::array<const char*, kColumnCount> kHeaderPatterns = {"type", "code", "titre",
-                                                                   "commentaire", "nombre"};
+// The texts a header may contain, for each field in column order: the French titles, and
+// the English ones the grid shows (and Quantity or Copies for the number of labels).
+const std::array<std::vector<const char*>, kColumnCount> kHeaderPatterns = {{
+    {"type"},
+    {"code"},
+    {"titre", "title"},
+    {"commentaire", "comment"},
+    {"nombre", "number", "quantity", "copies"},
+}};
 
 // How often the row loop reports its progress.
 constexpr int kProgressEvery = 500;
@@ -33,8 +41,9 @@ ColumnMap scanHeaders(const CellTable& table, int headerLimit) {
         if (header.isEmpty())
             break;
         for (int field = 0; field < kColumnCount; ++field)
-            if (header.contains(QLatin1String(kHeaderPatterns[field])))
-                columns[field] = c;
+            for (const char* pattern : kHeaderPatterns[field])
+                if (header.contains(QLatin1String(pattern)))
+                    columns[field] = c;
     }
     return columns;
 }
@@ -67,9 +76,11 @@ std::optional<QList<Row>> readRows(const CellTable& table, const ColumnMap& colu
             const int c = columns[field];
             if (c < 0)
                 continue;
-            if (field == static_cast<int>(Column::Type))
+            if (field == static_cast<int>(Column::Type)) {
                 row.cells[field] = sheetTypeOf(table.text(r, c));
-            else
+                if (!row.cells[field])
+                    row.typeRead = trimSpaces(table.text(r, c));
+            } else
                 row.cells[field] = trimSpaces(table.text(r, c));
         }
         rows.append(std::move(row));

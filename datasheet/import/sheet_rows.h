@@ -23,8 +23,9 @@ using ColumnMap = std::array<int, kColumnCount>;
 
 // Reads row 0 from column 0 rightwards, up to the first header that is empty once trimmed
 // of spaces (and at most `headerLimit` headers). A field's column is the rightmost header
-// whose lower-cased text contains its pattern ("type", "code", "titre", "commentaire",
-// "nombre"); one header may serve several fields.
+// whose lower-cased text contains one of its patterns ("type"; "code"; "titre" or "title";
+// "commentaire" or "comment"; "nombre", "number", "quantity" or "copies"); one header may
+// serve several fields.
 ColumnMap scanHeaders(const CellTable& table, int headerLimit = kAllHeaders);
 
 // Both the Type and the Code column were found.
@@ -32,9 +33,9 @@ bool hasTypeAndCode(const ColumnMap& columns);
 
 // The data rows from row 1 down to, not including, the first row whose columns A and B are
 // both empty once trimmed of spaces. A field without a column gets no value; the Type cell
-// gets one of the four sheet tags or no value. `keepGoing` is asked every few hundred rows
-// with the number of rows read so far; when it answers false the loop stops and gives
-// nothing. At most `maxRows` rows are read.
+// gets one of the four sheet tags or no value (the text read then kept in Row::typeRead).
+// `keepGoing` is asked every few hundred rows with the number of rows read so far; when it
+// answers false the loop stops and gives nothing. At most `maxRows` rows are read.
 std::optional<QList<Row>> readRows(const CellTable& table, const ColumnMap& columns,
                                    const std::function<bool(int)>& keepGoing = {},
                                    int maxRows = kMaxRows);

@@ -57,11 +57,19 @@ ImportResult cancelled() {
 
 ImportResult importWorkbook(const QString& path, Route route, const ImportOptions& options) {
     SheetRead read;
+    OfficeOptions office = options.office;
+    office.keepGoing = options.keepGoing;
     if (route == Route::Excel) {
         read = readWorkbook(path, options.keepGoing);
+        // Our XLS reader refuses some files that office suites read (a cell holding an empty
+        // text, say): an installed LibreOffice gets the last word on them.
+        if (read.status == SheetRead::Status::Unreadable && isXlsFile(path)) {
+            SheetRead throughOffice = readThroughOffice(path, office);
+            if (throughOffice.status != SheetRead::Status::OfficeMissing &&
+                throughOffice.status != SheetRead::Status::OfficeBridgeFailed)
+                read = std::move(throughOffice);
+        }
     } else {
-        OfficeOptions office = options.office;
-        office.keepGoing = options.keepGoing;
         read = readThroughOffice(path, office);
     }
 
@@ -73,6 +81,8 @@ ImportResult importWorkbook(const QString& path, Route route, const ImportOption
         return cancelled();
     case Status::OfficeMissing:
         return refused(QLatin1String(messages::kCalcMissing));
+    case Status::OfficeBridgeFailed:
+        return refused(QLatin1String(messages::kCalcBridgeFailed));
     case Status::OfficeTimedOut:
         return refused(messages::officeTimedOut(options.office.silenceLimitMs / 1000));
     case Status::Unreadable:

@@ -13,7 +13,8 @@
 namespace datasheet::import {
 
 enum class Route {
-    Excel, // read by the program: XLSX, XLS, and ODS too
+    Excel, // read by the program: XLSX, XLS, and ODS too (an XLS file the program cannot
+           // read goes through LibreOffice when it is installed)
     Calc   // through LibreOffice: whatever it opens
 };
 
@@ -27,6 +28,11 @@ inline constexpr const char* kCalcInvalidFile = "Invalid file format";
 inline constexpr const char* kCalcMissing =
     "This function requires OpenOffice Calc\n\nYou can install it for free from "
     "https://www.libreoffice.org";
+// The office is installed, but it did not start or its Python bridge did not answer.
+inline constexpr const char* kCalcBridgeFailed =
+    "LibreOffice is installed, but Quillmark could not start it or talk to it through its "
+    "Python bridge.\n\nCheck that the packages python3-uno and "
+    "libreoffice-script-provider-python are installed, then try again.";
 inline constexpr const char* kMissingColumns =
     "The array does not contain any columns.\n\n-The arraw must contain at least one column "
     "with the title Type or Code\n\n-The header (column titles) must be located on the very "

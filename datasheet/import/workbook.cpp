@@ -4,16 +4,29 @@
 
 namespace datasheet::import {
 
-SheetRead readWorkbook(const QString& path, const KeepGoing& keepGoing) {
+namespace {
+
+QByteArray magicOf(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray magic = file.read(8);
-    file.close();
+    return file.open(QIODevice::ReadOnly) ? file.read(8) : QByteArray();
+}
+
+const QByteArray kXlsMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+
+} // namespace
+
+bool isXlsFile(const QString& path) {
+    return magicOf(path) == kXlsMagic;
+}
+
+SheetRead readWorkbook(const QString& path, const KeepGoing& keepGoing) {
+    const QByteArray magic = magicOf(path);
     if (magic.startsWith("PK\x03\x04"))
         return readZipWorkbook(path, keepGoing);
-    if (magic == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+    if (magic == kXlsMagic)
         return readXlsWorkbook(path);
+    if (isCsvFile(path))
+        return readCsvFile(path, keepGoing);
     return {};
 }
 

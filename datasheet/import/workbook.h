@@ -6,6 +6,7 @@
 #include "datasheet/import/cell_table.h"
 
 #include <QDate>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTime>
 
@@ -16,10 +17,12 @@ namespace datasheet::import {
 struct SheetRead {
     enum class Status {
         Ok,
-        Unreadable,     // not a workbook the reader understands, or damaged
-        OfficeMissing,  // the office suite (or its Python bridge) is not installed
-        OfficeTimedOut, // the office stayed silent past the time limit and was ended
-        Cancelled       // the caller's progress callback said stop
+        Unreadable,         // not a workbook the reader understands, or damaged
+        OfficeMissing,      // the office suite is not installed
+        OfficeBridgeFailed, // it is, but could not be started or talked to (its Python
+                            // bridge or Python macro support missing or failing)
+        OfficeTimedOut,     // the office stayed silent past the time limit and was ended
+        Cancelled           // the caller's progress callback said stop
     };
     Status status = Status::Unreadable;
     CellTable table;
@@ -28,8 +31,23 @@ struct SheetRead {
 // Asked now and then with the number of worksheet rows read so far; false cancels.
 using KeepGoing = std::function<bool(int rowsRead)>;
 
-// XLSX, ODS or XLS, told apart by the file's content rather than its name.
+// XLSX, ODS or XLS, told apart by the file's content rather than its name; any other file
+// named .csv or .tsv is read as CSV.
 SheetRead readWorkbook(const QString& path, const KeepGoing& keepGoing = {});
+
+// A CSV or TSV file (named .csv or .tsv, whatever the case): each field a text cell, row by
+// row. RFC 4180 quoting; the separator is the comma, semicolon or tab that the first record
+// holds most often outside quotes; UTF-8 with or without a byte-order mark, else
+// Windows-1252.
+bool isCsvFile(const QString& path);
+SheetRead readCsvFile(const QString& path, const KeepGoing& keepGoing = {});
+// The same, from the decoded text.
+SheetRead readCsvText(const QString& text, const KeepGoing& keepGoing = {});
+// The separator of a CSV text.
+QChar csvSeparator(QStringView text);
+
+// The file starts as a BIFF (.xls) workbook does.
+bool isXlsFile(const QString& path);
 
 // An XLSX or ODS file: a zip of XML parts. Parts are read with a size limit, and a part
 // that declares a document type is refused, so no entity is ever expanded or fetched.
@@ -63,6 +81,12 @@ inline constexpr const char* kOfficeScript = "import_calc.py";
 // It waits in an event loop, so it needs the application object (QCoreApplication or
 // QApplication), and the caller's windows keep being drawn meanwhile.
 SheetRead readThroughOffice(const QString& path, const OfficeOptions& options);
+
+// The environment the office and our script run in: the user's, with the system's search
+// path for programs and without the variables of Python version managers and virtual
+// environments (PYTHON*, PYENV*, VIRTUAL_ENV, CONDA*, ...), which would give the office's
+// Python another Python's library.
+QProcessEnvironment officeEnvironment(const QProcessEnvironment& user);
 
 // The date and time in Excel's serial form: days since 1899-12-30, the time of day as the
 // fraction. Readers whose format keeps dates as text give this number, as Excel's value of

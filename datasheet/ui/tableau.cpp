@@ -298,10 +298,13 @@ void Tableau::styleGrid() {
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setStretchLastSection(false);
 
-    // Sorting by a click on a header; no column is sorted until then.
+    // Sorting by a click on a header; no column is sorted until then, nor once the rows are
+    // replaced (a file opened, a workbook imported, a series generated) or removed.
     columns->setSortIndicator(-1, Qt::AscendingOrder);
     g->setSortingEnabled(true);
     columns->setSortIndicatorShown(true);
+    connect(&m_sheet, &datasheet::DataSheet::rowsReplaced, columns,
+            [columns] { columns->setSortIndicator(-1, Qt::AscendingOrder); });
 }
 
 // Grid width and height follow the window's size, and the controls under the grid follow

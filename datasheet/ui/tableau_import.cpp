@@ -1,7 +1,8 @@
-// The data sheet window's spreadsheet imports: "Import from Excel" reads the workbook
-// itself, "Import from Open-Office Calc" has a headless LibreOffice read it. Both replace
-// every row with the first worksheet's, under the wait cursor; an import that takes more
-// than a moment shows its progress and can be cancelled, which leaves the sheet as it was.
+// The data sheet window's spreadsheet imports: "Import from Excel" reads the workbook (or
+// CSV or TSV file) itself, "Import from Open-Office Calc" has a headless LibreOffice read
+// it. Both replace every row with the first worksheet's, under the wait cursor; an import
+// that takes more than a moment shows its progress and can be cancelled, which leaves the
+// sheet as it was.
 
 #include "datasheet/ui/tableau.h"
 
@@ -13,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
+
+#include <memory>
 
 using namespace datasheet::import;
 
@@ -26,8 +29,9 @@ struct ImportDialog {
     const char* filter;
 };
 
-const ImportDialog kExcelDialog = {"Import a series of barcodes from an Excel file",
-                                   "Excel (*.XLS *.XLSX *.xls *.xlsx);;All files (*)"};
+const ImportDialog kExcelDialog = {
+    "Import a series of barcodes from an Excel file",
+    "Excel (*.XLS *.XLSX *.xls *.xlsx *.CSV *.TSV *.csv *.tsv);;All files (*)"};
 const ImportDialog kCalcDialog = {
     "Import a series of barcodes from an Open-Office file",
     "Excel or OpenOffice calc file (*.XLS *.XLSX *.ODS *.xls *.xlsx *.ods);;All files (*)"};
@@ -66,17 +70,19 @@ void Tableau::importWorkbook(Route route) {
     std::optional<WaitCursor> waiting(std::in_place);
     settings::write(m_store, settings::entries::kImportFolder, QFileInfo(path).absolutePath());
 
-    QProgressDialog progress(route == Route::Excel
-                                 ? QStringLiteral("Reading the workbook...")
-                                 : QStringLiteral("LibreOffice is reading the workbook..."),
-                             QStringLiteral("Cancel"), 0, 0, this);
-    progress.setObjectName(QStringLiteral("ImportProgress"));
-    progress.setWindowTitle(QLatin1String(product::kMessageTitle));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.hide();
+    // The progress window lives for the import only: it is gone before any message shows
+    // (a QProgressDialog left alive shows itself after a few seconds, over the message).
+    auto progress = std::make_unique<QProgressDialog>(
+        route == Route::Excel ? QStringLiteral("Reading the workbook...")
+                              : QStringLiteral("LibreOffice is reading the workbook..."),
+        QStringLiteral("Cancel"), 0, 0, this);
+    progress->setObjectName(QStringLiteral("ImportProgress"));
+    progress->setWindowTitle(QLatin1String(product::kMessageTitle));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->hide();
     QElapsedTimer clock;
     clock.start();
 
@@ -84,17 +90,17 @@ void Tableau::importWorkbook(Route route) {
     options.office = officeOptions;
     options.keepGoing = [&](int rowsRead) {
         // The office is never quick to start: its progress shows at once.
-        if (progress.isHidden() && (route == Route::Calc || clock.elapsed() > kProgressAfterMs))
-            progress.show();
-        if (progress.isVisible()) {
+        if (progress->isHidden() && (route == Route::Calc || clock.elapsed() > kProgressAfterMs))
+            progress->show();
+        if (progress->isVisible()) {
             if (rowsRead > 0)
-                progress.setLabelText(QStringLiteral("%1 rows read").arg(rowsRead));
+                progress->setLabelText(QStringLiteral("%1 rows read").arg(rowsRead));
             QCoreApplication::processEvents();
         }
-        return !progress.wasCanceled();
+        return !progress->wasCanceled();
     };
     const ImportResult result = datasheet::import::importWorkbook(path, route, options);
-    progress.hide();
+    progress.reset();
     if (result.outcome == ImportResult::Outcome::Imported) {
         m_sheet.replaceRows(std::vector<datasheet::Row>(result.rows.cbegin(), result.rows.cend()));
         m_sheet.markUnchanged();

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,9 +19,37 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 using settings::entries::kImageDpi;
+
+namespace {
+
+// How far from its intended size a barcode may come out and still count as true to size.
+constexpr double kSizeTolerance = 0.05;
+// Resolutions people ask for, offered in the drop-down list.
+constexpr int kUsualResolutions[] = {72,  96,  100, 120, 144, 150, 192, 200,
+                                     240, 288, 300, 360, 400, 600, 720, 800};
+constexpr int kNoteWidth = 340;
+
+// "96, 144 to 160, 190 to 800": sorted resolutions as runs.
+QString resolutionRanges(const std::vector<int>& dpis) {
+    QStringList runs;
+    for (size_t i = 0; i < dpis.size();) {
+        size_t j = i;
+        while (j + 1 < dpis.size() && dpis[j + 1] == dpis[j] + 1)
+            ++j;
+        runs << (i == j ? QString::number(dpis[i])
+                        : QStringLiteral("%1 to %2").arg(dpis[i]).arg(dpis[j]));
+        i = j + 1;
+    }
+    return runs.isEmpty() ? QStringLiteral("none") : runs.join(QStringLiteral(", "));
+}
+
+} // namespace
 using settings::entries::kImageFolder;
 using settings::entries::kImageFormat;
 
@@ -49,6 +78,58 @@ Exporter_Image::Exporter_Image(const printing::ShownBarcode& barcode, const QCol
     NumericUpDownDPI->setRange(kImageDpi.lo, kImageDpi.hi);
     NumericUpDownDPI->setValue(settings::defaultText(kImageDpi).toInt());
 
+    // The image is the barcode shown, scaled to the resolution; its bars are whole pixels, so
+    // a resolution may make the barcode a little narrower or wider than intended. Those that
+    // keep it within 5 % of its size are offered first.
+    const printing::ImageExportInput at96 = printing::exportInput(m_barcode, m_colour, 96);
+    const std::vector<int> trueToSize =
+        printing::resolutionsTrueToSize(at96, kImageDpi.lo, kImageDpi.hi, kSizeTolerance);
+    ComboResolutions = new QComboBox(this);
+    ComboResolutions->setObjectName(QStringLiteral("ComboResolutions"));
+    ComboResolutions->setEditable(false);
+    ComboResolutions->addItem(QStringLiteral("Choose..."), 0);
+    std::vector<std::pair<int, double>> others;
+    for (const int dpi : kUsualResolutions) {
+        printing::ImageExportInput in = at96;
+        in.dpi = dpi;
+        const double ratio = printing::barWidthRatio(in);
+        if (std::find(trueToSize.begin(), trueToSize.end(), dpi) != trueToSize.end())
+            ComboResolutions->addItem(QStringLiteral("%1 DPI, true to size").arg(dpi), dpi);
+        else
+            others.emplace_back(dpi, ratio);
+    }
+    if (!others.empty())
+        ComboResolutions->insertSeparator(ComboResolutions->count());
+    for (const auto& [dpi, ratio] : others)
+        ComboResolutions->addItem(
+            QStringLiteral("%1 DPI, %2 % %3")
+                .arg(dpi)
+                .arg(qRound(std::abs(ratio - 1) * 100))
+                .arg(ratio < 1 ? QStringLiteral("narrower") : QStringLiteral("wider")),
+            dpi);
+    connect(ComboResolutions, &QComboBox::activated, this, [this](int index) {
+        if (const int dpi = ComboResolutions->itemData(index).toInt(); dpi > 0)
+            NumericUpDownDPI->setValue(dpi);
+        ComboResolutions->setCurrentIndex(0);
+    });
+
+    const QSize size96 = printing::exportImageSize(at96.displaySize, 96);
+    const QSize size300 = printing::exportImageSize(at96.displaySize, 300);
+    LabelTaille = new QLabel(
+        QStringLiteral("The image is the barcode shown, scaled to the resolution: %1 x %2 "
+                       "pixels at 96 DPI, %3 x %4 at 300 DPI. Its bars are whole pixels, so at "
+                       "some resolutions the barcode comes out narrower or wider than intended. "
+                       "Within 5 % of its size: %5 DPI.")
+            .arg(size96.width())
+            .arg(size96.height())
+            .arg(size300.width())
+            .arg(size300.height())
+            .arg(resolutionRanges(trueToSize)),
+        this);
+    LabelTaille->setObjectName(QStringLiteral("LabelTaille"));
+    LabelTaille->setWordWrap(true);
+    LabelTaille->setFixedWidth(kNoteWidth);
+
     CheckBoxOuvrirDossier = new QCheckBox(QStringLiteral("show in folder"), this);
     CheckBoxOuvrirDossier->setObjectName(QStringLiteral("CheckBoxOuvrirDossier"));
     CheckBoxOuvrirDossier->setChecked(true);
@@ -74,18 +155,23 @@ Exporter_Image::Exporter_Image(const printing::ShownBarcode& barcode, const QCol
     grid->addWidget(ComboFormat, 0, 1);
     grid->addWidget(dpiLabel, 1, 0);
     grid->addWidget(NumericUpDownDPI, 1, 1);
-    grid->addWidget(CheckBoxOuvrirDossier, 2, 0, 1, 2);
+    auto* suggestedLabel = new QLabel(QStringLiteral("Usual resolutions"), this);
+    suggestedLabel->setBuddy(ComboResolutions);
+    grid->addWidget(suggestedLabel, 2, 0);
+    grid->addWidget(ComboResolutions, 2, 1);
+    grid->addWidget(LabelTaille, 3, 0, 1, 2);
+    grid->addWidget(CheckBoxOuvrirDossier, 4, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ButtonAide);
     buttons->addStretch();
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(buttons, 5, 0, 1, 2);
     // Wide enough for the window manager to show the whole title.
     grid->addItem(
         new QSpacerItem(
             platform::titleWidth(windowTitle(), QApplication::font("QMdiSubWindowTitleBar")), 0),
-        4, 0, 1, 2);
+        6, 0, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize); // a fixed-size dialog
 
     connect(Button1, &QPushButton::clicked, this, &Exporter_Image::Button1_Click);
@@ -118,7 +204,12 @@ void Exporter_Image::Button1_Click() {
         printing::exportInput(m_barcode, m_colour, dpi), file.absoluteFilePath(), format);
     const QString title = QString::fromLatin1(product::kMessageTitle);
     if (!written) {
-        m_dialogs.message(this, title, written.errorText, platform::MessageIcon::Information);
+        // The system's reason alone ("Permission denied") does not say which file failed.
+        m_dialogs.message(
+            this, title,
+            QStringLiteral("The image could not be saved as %1:\n%2")
+                .arg(QDir::toNativeSeparators(file.absoluteFilePath()), written.errorText),
+            platform::MessageIcon::Information);
         reject();
         return;
     }

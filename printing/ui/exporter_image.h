@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QSpinBox;
 class SettingsStore;
@@ -36,6 +37,12 @@ public:
 
     QComboBox* ComboFormat = nullptr;
     QSpinBox* NumericUpDownDPI = nullptr;
+    // Usual resolutions, those that keep the barcode within 5 % of its intended size first;
+    // choosing one sets NumericUpDownDPI.
+    QComboBox* ComboResolutions = nullptr;
+    // How the image's size follows the resolution, and which resolutions keep the barcode
+    // true to size.
+    QLabel* LabelTaille = nullptr;
     QCheckBox* CheckBoxOuvrirDossier = nullptr; // show in folder
     QPushButton* Button1 = nullptr;             // Save image
     QPushButton* Button2 = nullptr;             // Cancel

@@ -43,13 +43,17 @@ TEST_F(DocumentTest, SaveWritesTheExactLine) {
     EXPECT_EQ(dialogs.shown.back().title, "Save as ......");
     EXPECT_EQ(dialogs.shown.back().folder, dir.filePath("data/Quillmark/Examples"));
 
-    // Code 128: spaces leave the code; the placeholder title is written as it is, and
-    // comes back grey.
+    // Code 128: spaces leave the code, and the status bar says so; the placeholder title is
+    // written as it is, and comes back grey.
+    EXPECT_FALSE(w.ToolStripStatusLabel1->text().contains("spaces"));
     w.selectSymbology(Symbology::Code128);
     w.Combo_Code->setEditText("AB 12");
     w.TxtTitre->setText(Form1::titlePlaceholder());
     w.TxtCommentaire->setText(QString::fromUtf8("caf\xC3\xA9"));
     saveAs(dir.filePath("c.cba"));
+    EXPECT_EQ(w.ToolStripStatusLabel1->text(),
+              "The spaces were taken out of the code: a barcode document keeps its code "
+              "without spaces.");
     EXPECT_EQ(readFile(dir.filePath("c.cba")), "CODE128|AB12|Type a title here|caf\xE9\r\n");
     w.selectSymbology(Symbology::Ean8);
     open(dir.filePath("c.cba"));

@@ -4,12 +4,14 @@
 #include "main_window_fixture.h"
 
 #include "platform/known_folders.h"
+#include "printing/barcode_raster.h"
 #include "printing/ui/exporter_image.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QProcess>
@@ -18,6 +20,7 @@
 #include <QToolBar>
 
 #include <cmath>
+#include <cstdlib>
 
 using platform::MessageIcon;
 using symbology::Symbology;
@@ -207,8 +210,8 @@ TEST_F(ExportImageTest, SavedChoicesComeBackNextTime) {
     EXPECT_EQ(shell.shownInFolder.size(), 1);
 }
 
-// A folder that cannot be written to: the system's reason in a message, the dialog closes,
-// the chosen folder is remembered and the format and resolution are not.
+// A folder that cannot be written to: the file and the system's reason in a message, the
+// dialog closes, the chosen folder is remembered and the format and resolution are not.
 TEST_F(ExportImageTest, UnwritableFolderShowsTheErrorAndKeepsTheFolder) {
     store->save("FIM", "bmp");
     store->save("RESI", "300");
@@ -226,8 +229,11 @@ TEST_F(ExportImageTest, UnwritableFolderShowsTheErrorAndKeepsTheFolder) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Quillmark");
     EXPECT_EQ(messages[0].icon, MessageIcon::Information);
-    EXPECT_FALSE(messages[0].text.isEmpty());
-    EXPECT_NE(messages[0].text, "image saved successfully");
+    // The message names the file, then the system's reason.
+    EXPECT_TRUE(messages[0].text.startsWith("The image could not be saved as " +
+                                            dir.filePath("blocker/label.png") + ":\n"))
+        << messages[0].text.toStdString();
+    EXPECT_GT(messages[0].text.section('\n', 1).size(), 0);
     EXPECT_EQ(store->get("CHIM"), dir.filePath("blocker"));
     EXPECT_EQ(store->get("FIM"), "bmp");
     EXPECT_EQ(store->get("RESI"), "300");
@@ -303,4 +309,58 @@ TEST_F(ExportImageTest, TheCommandLineWritesTheSameFile) {
             red = image.pixel(x, image.height() / 3) == qRgb(255, 0, 0);
         EXPECT_TRUE(red);
     }
+}
+
+// Whole-pixel modules make a Code 128 narrower or wider at some resolutions: the dialog
+// says how the size follows the resolution, and offers first the resolutions whose image,
+// measured, keeps the module within 5 % of the font's (0.0165 em).
+TEST_F(ExportImageTest, ResolutionsThatKeepTheSizeComeFirst) {
+    Form1& w = startWith(Symbology::Code128, "QM-0042");
+    QStringList offered;
+    onDialog([&](Exporter_Image& d) {
+        EXPECT_TRUE(d.LabelTaille->text().contains("420 x 130 pixels at 96 DPI, 1312 x 406 at "
+                                                   "300 DPI"))
+            << d.LabelTaille->text().toStdString();
+        EXPECT_TRUE(d.LabelTaille->text().contains("Within 5 % of its size:"));
+        if (const char* shot = std::getenv("QUILLMARK_SCREENSHOT"))
+            d.grab().save(QString::fromLocal8Bit(shot));
+        for (int i = 0; i < d.ComboResolutions->count(); ++i)
+            offered << d.ComboResolutions->itemText(i);
+        // Choosing an entry sets the resolution.
+        d.ComboResolutions->setCurrentIndex(1);
+        emit d.ComboResolutions->activated(1);
+        EXPECT_EQ(d.NumericUpDownDPI->value(), offered[1].section(' ', 0, 0).toInt());
+        d.Button2->click();
+    });
+    w.CreerImage();
+    ASSERT_GT(offered.size(), 3);
+    EXPECT_EQ(offered[0], "Choose...");
+    const printing::ShownBarcode shown = w.shownBarcode();
+    bool trueToSizeBlock = true;
+    for (const QString& entry : offered.mid(1)) {
+        if (entry.isEmpty()) { // the separator
+            trueToSizeBlock = false;
+            continue;
+        }
+        const int dpi = entry.section(' ', 0, 0).toInt();
+        const printing::BarcodeRaster raster =
+            printing::renderBarcodeRaster(printing::exportInputArgb(shown, 0xff000000u, dpi));
+        ASSERT_FALSE(raster.isNull());
+        // The narrowest bar of the middle row is one module.
+        const int y = raster.height / 2;
+        int narrowest = raster.width;
+        for (int x = 0, run = 0; x < raster.width; ++x) {
+            const bool ink = raster.ink[size_t(y * raster.width + x)] > 127;
+            run = ink ? run + 1 : 0;
+            const bool ends = ink && (x + 1 == raster.width ||
+                                      raster.ink[size_t(y * raster.width + x + 1)] <= 127);
+            if (ends)
+                narrowest = std::min(narrowest, run);
+        }
+        const double intended = 0.0165 * std::nearbyint(shown.pointSize) * dpi / 72.0;
+        const bool within = std::abs(narrowest / intended - 1) <= 0.05;
+        EXPECT_EQ(within, trueToSizeBlock) << entry.toStdString();
+        EXPECT_EQ(entry.contains("true to size"), trueToSizeBlock) << entry.toStdString();
+    }
+    EXPECT_FALSE(trueToSizeBlock) << "no resolution is offered as off size";
 }

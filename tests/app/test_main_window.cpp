@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -52,6 +54,18 @@ TEST_F(MainWindowTest, LayoutAndStartUpDefaults) {
     for (QAction* a : w.menuBar()->actions())
         menus << a->text();
     EXPECT_EQ(menus, QStringList({"&File", "&Options", "&Print", "&Multiple barcode", "&Help"}));
+    // Every entry has at most one mnemonic, and it marks a letter (a "&" before a space
+    // underlines the space).
+    for (QAction* menu : w.menuBar()->actions()) {
+        for (QAction* a : menu->menu()->actions()) {
+            const QString text = QString(a->text()).replace("&&", "");
+            EXPECT_LE(text.count('&'), 1) << a->text().toStdString();
+            const qsizetype at = text.indexOf('&');
+            EXPECT_TRUE(at < 0 || (at + 1 < text.size() && text[at + 1].isLetterOrNumber()))
+                << a->text().toStdString();
+        }
+    }
+    EXPECT_EQ(w.ImportCalcToolStripMenuItem->text(), "Import from &Open Office");
     QStringList tips;
     for (QAction* a : w.ToolStrip1->actions()) {
         tips << a->toolTip();
@@ -295,6 +309,11 @@ TEST_F(MainWindowTest, SymbologySwitchAndRememberedTitle) {
     w.Combo_Code->setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(w.TxtTitre->text().isEmpty());
+    // The emptied lines keep the words as a grey hint.
+    for (QLineEdit* line : {w.TxtTitre, w.TxtCommentaire})
+        EXPECT_EQ(line->palette().color(QPalette::PlaceholderText), QColor(0xA9, 0xA9, 0xA9));
+    EXPECT_EQ(w.TxtTitre->placeholderText(), Form1::titlePlaceholder());
+    EXPECT_EQ(w.TxtCommentaire->placeholderText(), Form1::commentPlaceholder());
 }
 
 TEST_F(MainWindowTest, ClosingRemembersAndStartUpRestores) {

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -89,6 +90,8 @@ const char* kProducts = "Type,Code,Titre,Commentaire,Nombre\n"
                         "EAN13,after the end,,,\n";
 // English headers: only Type and Code are found.
 const char* kNoCode = "Type,Title\nEAN13,x\n";
+// A text of one space, the last text of the workbook (the test empties it in the XLS file).
+const char* kSpaced = "Type,Code,Titre\nEAN13,4006381333931,Jam\nEAN8,1234567,\" \"\n";
 
 // Every row of the products workbook, as the program reads it itself: numbers as Excel's
 // value in English text, so the article number keeps its 13 digits, a date is its serial
@@ -142,8 +145,10 @@ class Workbooks : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_dir = std::make_unique<QTemporaryDir>();
-        const QStringList names = {QStringLiteral("products"), QStringLiteral("nocode")};
-        const QStringList texts = {QString::fromUtf8(kProducts), QString::fromUtf8(kNoCode)};
+        const QStringList names = {QStringLiteral("products"), QStringLiteral("nocode"),
+                                   QStringLiteral("spaced")};
+        const QStringList texts = {QString::fromUtf8(kProducts), QString::fromUtf8(kNoCode),
+                                   QString::fromUtf8(kSpaced)};
         for (const char* format : {"xlsx", "ods", "xls"})
             s_made = convertCsv(names, texts, QLatin1String(format)) && s_made;
     }
@@ -494,6 +499,102 @@ TEST_F(Workbooks, CalcImportRefusesWhatLibreOfficeCannotLoad) {
     const ImportResult result = importWorkbook(truncated.fileName(), Route::Calc, officeOptions());
     EXPECT_EQ(result.outcome, ImportResult::Outcome::Refused);
     EXPECT_EQ(result.message, QLatin1String(messages::kCalcInvalidFile));
+}
+
+// An XLS file holding a cell with an empty text, as Excel writes one: FreeXL refuses the
+// whole file, and "Import from Excel" has an installed LibreOffice read it instead.
+TEST_F(Workbooks, AnXlsFileOurReaderRefusesIsReadThroughLibreOffice) {
+    // LibreOffice writes no empty text to XLS: its one-space text, the last of the shared
+    // strings (length 1, 8-bit characters, " "), becomes one of length 0.
+    QFile spaced(file("spaced.xls"));
+    ASSERT_TRUE(spaced.open(QIODevice::ReadOnly));
+    QByteArray bytes = spaced.readAll();
+    const QByteArray oneSpace("\x01\x00\x00 ", 4);
+    ASSERT_EQ(bytes.count(oneSpace), 1);
+    bytes.replace(oneSpace, QByteArray("\x00\x00\x00 ", 4));
+    QFile emptyText(file("empty-text.xls"));
+    ASSERT_TRUE(emptyText.open(QIODevice::WriteOnly));
+    emptyText.write(bytes);
+    emptyText.close();
+    ASSERT_EQ(readXlsWorkbook(emptyText.fileName()).status, SheetRead::Status::Unreadable)
+        << "FreeXL reads this file now: the case no longer needs LibreOffice";
+
+    const ImportResult result = importWorkbook(emptyText.fileName(), Route::Excel, officeOptions());
+    ASSERT_EQ(result.outcome, ImportResult::Outcome::Imported) << result.message.toStdString();
+    EXPECT_EQ(result.rows,
+              (QList<Row>{row("EAN 13", "4006381333931", "Jam"), row("EAN 8", "1234567", "")}));
+
+    // Without an office the file is refused, as before.
+    ImportOptions noOffice = officeOptions();
+    noOffice.office.program = file("no-office/soffice");
+    EXPECT_EQ(importWorkbook(emptyText.fileName(), Route::Excel, noOffice).message,
+              QLatin1String(messages::kExcelInvalidFile));
+}
+
+// A Python of a version manager first on PATH, of the system's version, with a standard
+// library of its own: the office's Python would take that library and its bridge would fail.
+// The office is started with the system's paths and without the managers' variables.
+TEST_F(Workbooks, CalcImportWithAForeignPythonFirstOnPath) {
+    QTemporaryDir foreign;
+    ASSERT_TRUE(QDir().mkpath(foreign.filePath("bin")));
+    QFile python(foreign.filePath("bin/python3"));
+    ASSERT_TRUE(python.open(QIODevice::WriteOnly));
+    python.write("#!/bin/sh\nexit 1\n");
+    python.close();
+    python.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (int minor = 6; minor <= 20; ++minor) {
+        const QString lib = foreign.filePath(QStringLiteral("lib/python3.%1").arg(minor));
+        ASSERT_TRUE(QDir().mkpath(lib + QStringLiteral("/lib-dynload")));
+        QFile os(lib + QStringLiteral("/os.py"));
+        ASSERT_TRUE(os.open(QIODevice::WriteOnly));
+        os.write("raise ImportError('the wrong standard library')\n");
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", foreign.filePath("bin").toUtf8() + ':' + path);
+    qputenv("PYENV_VERSION", "3.11.7");
+    qputenv("VIRTUAL_ENV", foreign.path().toUtf8());
+    const ImportResult result = importWorkbook(file("products.ods"), Route::Calc, officeOptions());
+    qputenv("PATH", path);
+    qunsetenv("PYENV_VERSION");
+    qunsetenv("VIRTUAL_ENV");
+    ASSERT_EQ(result.outcome, ImportResult::Outcome::Imported) << result.message.toStdString();
+    EXPECT_EQ(result.rows, calcRows(QStringLiteral("ods")));
+}
+
+// The office's environment: the system's search path, no Python manager's variables, the
+// rest as the user's.
+TEST(CalcImport, TheOfficeRunsWithoutAForeignPython) {
+    QProcessEnvironment user;
+    for (const char* name : {"PYTHONPATH", "PYTHONHOME", "PYENV_ROOT", "PYENV_VERSION",
+                             "VIRTUAL_ENV", "CONDA_PREFIX", "CONDA_DEFAULT_ENV", "HOME", "LANG"})
+        user.insert(QLatin1String(name), QStringLiteral("x"));
+    user.insert(QStringLiteral("PATH"), QStringLiteral("/root/.pyenv/shims:/usr/bin:/bin"));
+    const QProcessEnvironment office = officeEnvironment(user);
+    EXPECT_EQ(office.keys(), (QStringList{"HOME", "LANG", "PATH"}));
+    EXPECT_FALSE(office.value("PATH").contains("pyenv"));
+    EXPECT_TRUE(office.value("PATH").split(':').contains("/usr/bin"));
+}
+
+// LibreOffice installed but its bridge failing: the message says so, rather than asking to
+// install it.
+TEST(CalcImport, AnOfficeWhoseBridgeFailsIsNamedAsSuch) {
+    QTemporaryDir dir;
+    QFile office(dir.filePath("soffice"));
+    ASSERT_TRUE(office.open(QIODevice::WriteOnly));
+    office.write("#!/bin/sh\nexec sleep 300\n");
+    office.close();
+    office.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A script that finds no bridge, as ours does without python3-uno.
+    QFile script(dir.filePath("import_calc.py"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("import sys\nsys.exit(3)\n");
+    script.close();
+    ImportOptions options;
+    options.office.program = office.fileName();
+    options.office.script = script.fileName();
+    const ImportResult result = importWorkbook(dir.filePath("products.ods"), Route::Calc, options);
+    EXPECT_EQ(result.outcome, ImportResult::Outcome::Refused);
+    EXPECT_EQ(result.message, QLatin1String(messages::kCalcBridgeFailed));
 }
 
 TEST(CalcImport, WithoutLibreOfficeItsMessageNamesWhereToGetIt) {

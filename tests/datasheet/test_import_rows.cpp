@@ -1,8 +1,12 @@
 // The header scan and row loop that both spreadsheet imports share, over tables of cell
-// texts, and the text Excel's numbers get.
+// texts, and the text Excel's numbers get; CSV and TSV files.
 
 #include "datasheet/import/cell_table.h"
 #include "datasheet/import/sheet_rows.h"
+#include "datasheet/import/spreadsheet_import.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -46,11 +50,17 @@ QStringList headersEndingWith(int fillers, const QString& last) {
 TEST(ImportRows, HeaderScanAndRowLoop) {
     const QStringList ean = {"EAN13", "4006381333931", "t", "c", "2"};
     const QList<Case> cases = {
-        {"English words title, comment and number match no field",
+        {"the grid's English titles give all five fields",
          {{"Type", "Code", "Title", "Comment", "Number"}, ean},
          kAllHeaders,
          true,
-         {row("EAN 13", "4006381333931")}},
+         {row("EAN 13", "4006381333931", "t", "c", "2")}},
+        {"Quantity and Copies name the number of labels, Subtitle the title",
+         {{"Barcode type", "Quantity", "Subtitle", "Comments", "Copies", "Barcode"},
+          {"EAN8", "3", "s", "c", "4", "1234567"}},
+         kAllHeaders,
+         true,
+         {row("EAN 8", "1234567", "s", "c", "4")}},
         {"French headers give all five fields",
          {{"Type", "Code", "Titre", "Commentaire", "Nombre"}, ean},
          kAllHeaders,
@@ -179,4 +189,73 @@ TEST(ImportRows, NumbersReadAsExcelWritesThemInEnglish) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(numberText(c.value), QString::fromLatin1(c.text)) << c.text;
+}
+
+// CSV and TSV files through "Import from Excel": quoting, the separator, the encoding.
+TEST(ImportCsv, FilesGiveTheirRows) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QList<Row> rows;
+    } cases[] = {
+        {"quoted.csv",
+         "Type,Code,Title\r\nEAN13,\"4006381333931\",\"Jam, \"\"best\"\" one\"\r\n"
+         "CODE128,\"AB\r\nCD\",x\r\n",
+         {row("EAN 13", "4006381333931", "Jam, \"best\" one"), row("CODE 128", "AB\r\nCD", "x")}},
+        {"semicolons.csv",
+         "Type;Code;Titre;Commentaire\nEAN8;0012345;Pommes, rouges;\n",
+         {row("EAN 8", "0012345", "Pommes, rouges", "")}},
+        {"tabs.TSV",
+         "Type\tCode\tTitle, short\tQuantity\nean13\t590123412345\tA; B\t5",
+         {row("EAN 13", "590123412345", "A; B", none, "5")}},
+        {"bom.csv",
+         "\xEF\xBB\xBFType,Code,Comment\nCODE128,A1,Caf\xC3\xA9 \xE2\x82\xAC\n",
+         {row("CODE 128", "A1", none, QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"))}},
+        {"windows-1252.csv",
+         "Type;Code;Comment\r\nCODE128;A1;Caf\xE9 \x80\r\n",
+         {row("CODE 128", "A1", none, QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"))}},
+        {"blank-line-ends.csv", "Type,Code\nEAN13,1\n\nEAN13,2\n", {row("EAN 13", "1")}},
+        {"one-column.csv", "Code\n1\n", {}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(dir.filePath(QLatin1String(c.name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        const ImportResult result = importWorkbook(f.fileName(), Route::Excel);
+        ASSERT_EQ(result.outcome, ImportResult::Outcome::Imported) << result.message.toStdString();
+        EXPECT_EQ(result.columnsFound, !c.rows.isEmpty());
+        EXPECT_EQ(result.rows, c.rows);
+    }
+}
+
+TEST(ImportCsv, TheSeparatorIsTheFirstRecordsMostFrequentOutsideQuotes) {
+    const struct {
+        const char* text;
+        char16_t separator;
+    } cases[] = {
+        {"Type,Code,Titre", u','},
+        {"Type;Code;\"Titre, long\"", u';'},
+        {"\"a;b;c\",Code", u','},
+        {"Type\tCode\t\"x;y\"", u'\t'},
+        {"Code", u','},
+        {"Type;Code\na,b,c,d,e", u';'},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(csvSeparator(QString::fromUtf8(c.text)), QChar(c.separator)) << c.text;
+}
+
+// A Type that names no barcode type leaves the cell with no value, and the text read for
+// the grid to show.
+TEST(ImportRows, AnUnknownTypeKeepsTheTextRead) {
+    const auto rows =
+        readRows(CellTable::fromRows({{"Type", "Code"}, {" EAN-13 ", "4"}, {"", "5"}}),
+                 scanHeaders(CellTable::fromRows({{"Type", "Code"}})));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2);
+    EXPECT_EQ((*rows)[0][Column::Type], none);
+    EXPECT_EQ((*rows)[0].typeRead, "EAN-13");
+    EXPECT_EQ((*rows)[1].typeRead, "");
 }

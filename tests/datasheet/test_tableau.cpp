@@ -4,6 +4,7 @@
 
 #include "app/main_window_fixture.h"
 
+#include "datasheet/sheet_file.h"
 #include "datasheet/ui/generer_serie.h"
 #include "datasheet/ui/tableau.h"
 #include "settings/store_entries.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -381,6 +383,45 @@ TEST_F(TableauTest, LayoutFollowsTheWindow) {
 
 // The Type cell offers the four tags; a value read from a file that is none of them stays
 // as it is until one is chosen.
+// Rows that replace the sheet's (a file opened) are in their own order: the Code header
+// loses its sort arrow. A Type naming no barcode type shows the text read, marked, with a
+// tooltip saying how the row prints; choosing a type ends that.
+TEST_F(TableauTest, ReplacedRowsAreUnsortedAndUnknownTypesShowAsSuch) {
+    Tableau& t = open();
+    sheet().replaceRows({R("EAN 13", "b"), R("EAN 13", "a")});
+    QHeaderView* header = t.DataGridViewCode->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(int(Column::Code)) + 5, 5));
+    EXPECT_EQ(header->sortIndicatorSection(), int(Column::Code));
+    QFile file(dir.filePath("unsorted.tab"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(datasheet::sheetFileBytes({R("EAN 13", "z"), R("EAN 13", "y")}));
+    file.close();
+    t.OpenFileChrono(file.fileName());
+    EXPECT_EQ(*sheet().cell(0, Column::Code), "z");
+    EXPECT_EQ(header->sortIndicatorSection(), -1);
+
+    Row imported = R(N, "1");
+    imported.typeRead = "EAN-13";
+    sheet().replaceRows({imported, R("QR", "2"), R("EAN 13", "3")});
+    const auto type = [&](int row, int role) {
+        return t.DataGridViewCode->model()->index(row, int(Column::Type)).data(role);
+    };
+    EXPECT_EQ(type(0, Qt::DisplayRole).toString(), "EAN-13");
+    EXPECT_FALSE(type(0, Qt::EditRole).isValid());
+    EXPECT_TRUE(type(0, Qt::ToolTipRole).toString().contains("prints no label"));
+    EXPECT_TRUE(type(1, Qt::ToolTipRole).toString().contains("print without bars"));
+    for (int row : {0, 1})
+        EXPECT_TRUE(type(row, Qt::FontRole).value<QFont>().italic());
+    EXPECT_FALSE(type(2, Qt::ToolTipRole).isValid());
+    EXPECT_FALSE(type(2, Qt::FontRole).isValid());
+
+    sheet().setCell(0, Column::Type, QStringLiteral("EAN 13"));
+    EXPECT_EQ(type(0, Qt::DisplayRole).toString(), "EAN 13");
+    EXPECT_FALSE(type(0, Qt::ToolTipRole).isValid());
+    EXPECT_TRUE(sheet().row(0).typeRead.isEmpty());
+}
+
 TEST_F(TableauTest, TypeCellKeepsOtherValues) {
     Tableau& t = open();
     sheet().replaceRows({R("EAN13", "1"), R(N, "2")});

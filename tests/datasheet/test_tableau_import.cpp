@@ -4,6 +4,7 @@
 
 #include "app/main_window_fixture.h"
 
+#include "datasheet/sheet_file.h"
 #include "datasheet/ui/tableau.h"
 #include "settings/store_entries.h"
 
@@ -12,6 +13,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -102,6 +105,22 @@ TEST_F(TableauImportTest, ExcelImportReplacesTheRows) {
     EXPECT_EQ(dialogs.shown.back().folder, dir.path());
 }
 
+// The progress window is gone before any message shows: left alive, it showed itself over
+// a message read for a few seconds, and stayed until cancelled.
+TEST_F(TableauImportTest, TheProgressWindowEndsWithTheImport) {
+    Tableau& t = open();
+    int progressWindows = 0;
+    dialogs.whileMessageShows = [&] {
+        progressWindows += int(t.findChildren<QProgressDialog*>().size());
+    };
+    import(t.Button_Import_Excel, dir.filePath("products.xlsx"));
+    import(t.Button_Import_Excel, dir.filePath("text.xlsx"));
+    EXPECT_EQ(dialogs.messages(),
+              (QStringList{" 2 rows successfully imported", messages::kExcelInvalidFile}));
+    EXPECT_EQ(progressWindows, 0);
+    EXPECT_TRUE(t.findChildren<QProgressDialog*>().isEmpty());
+}
+
 TEST_F(TableauImportTest, RefusedOrCancelledImportsLeaveTheSheet) {
     Tableau& t = open();
     const QString counterBefore = counter();
@@ -186,6 +205,48 @@ TEST_F(TableauImportTest, CalcImportThroughLibreOffice) {
     EXPECT_EQ(rows(), (std::vector<Row>{R("EAN 13", "4006381333931", "Jam", "Strawberry", "3"),
                                         R("CODE 128", "ABC-123", "Shelf", "", "1")}));
     EXPECT_EQ(counter(), "2 row(s)");
+}
+
+// CSV and TSV files import in the window as in quillmark-cli import: the data sheet file
+// the command writes holds exactly the rows the window shows.
+TEST_F(TableauImportTest, CsvFilesImportAsOnTheCommandLine) {
+    Tableau& t = open();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"codes.csv",
+         "\xEF\xBB\xBFType;Code;Title;Comment;Quantity\r\n"
+         "EAN13;0590123412345;\"Jam; \"\"extra\"\"\";\"two\r\nlines\";3\r\n",
+         {R("EAN 13", "0590123412345", "Jam; \"extra\"", "two\r\nlines", "3")}},
+        {"codes.tsv",
+         "Type\tCode\tCopies\tTitle\ncode128\tA 1\t2\tCaf\xE9\n",
+         {R("CODE 128", "A 1", QString::fromUtf8("Caf\xC3\xA9"), std::nullopt, "2")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(dir.filePath(QLatin1String(c.name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        import(t.Button_Import_Excel, f.fileName());
+        EXPECT_EQ(dialogs.messages().last(), " 1 rows successfully imported");
+        EXPECT_EQ(rows(), c.rows);
+
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+        cli.setProcessEnvironment(env);
+        const QString tab = f.fileName() + QStringLiteral(".tab");
+        cli.start(QStringLiteral(QUILLMARK_CLI), {"import", f.fileName(), "-o", tab});
+        ASSERT_TRUE(cli.waitForFinished(60000));
+        EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+        EXPECT_EQ(cli.readAllStandardOutput(), " 1 rows successfully imported\n");
+        QFile written(tab);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), datasheet::sheetFileBytes(rows()));
+    }
 }
 
 // The main window's entries show the data sheet first, then start its import.

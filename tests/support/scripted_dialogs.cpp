@@ -19,6 +19,8 @@ void ScriptedDialogs::message(QWidget* parent, const QString& title, const QStri
                               MessageIcon icon) {
     shown.push_back({QStringLiteral("message"), title, text, icon, {}, {}});
     shown.back().parentVisible = parent && parent->isVisible();
+    if (whileMessageShows)
+        whileMessageShows();
 }
 
 bool ScriptedDialogs::question(QWidget*, const QString& title, const QString& text) {

@@ -49,6 +49,8 @@ public:
     // buttons) and returns the result code; with none left the dialog is rejected.
     std::deque<std::function<int(QDialog&)>> dialogs;
     std::vector<Shown> shown;
+    // Run while each message shows, as the user reads it before pressing OK.
+    std::function<void()> whileMessageShows;
 
     // The last preview: its window size and zoom.
     QSize previewSize;
