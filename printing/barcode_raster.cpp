@@ -390,24 +390,43 @@ BarcodeRaster renderBarcodeRaster(const ImageExportInput& in) {
     return raster;
 }
 
-QByteArray barcodePng(const BarcodeRaster& raster) {
-    if (raster.isNull())
-        return {};
+PixelForm smallestPixelForm(int colours, bool allGrey, bool palettes, bool greyLevels) {
+    if (palettes && colours <= 2)
+        return PixelForm::Mono;
+    if (allGrey && greyLevels)
+        return PixelForm::Grey;
+    if (palettes && colours <= 256)
+        return PixelForm::Palette;
+    return PixelForm::Colour;
+}
+
+RasterPixels rasterPixels(const BarcodeRaster& raster, bool palettes, bool greyLevels) {
+    RasterPixels out;
     // The ink amounts used, white first.
     std::array<bool, 256> used = raster.used;
     used[0] = true;
-    std::uint8_t index[256] = {};
-    std::vector<std::uint32_t> colours;
     for (int v = 0; v < 256; ++v) {
         if (used[v]) {
             const std::uint32_t shade = raster.shade(std::uint8_t(v));
-            if (colours.empty() || shade != colours.back())
-                colours.push_back(shade);
+            if (out.colours.empty() || shade != out.colours.back())
+                out.colours.push_back(shade);
         }
-        index[v] = std::uint8_t(colours.size() - 1);
+        out.index[size_t(v)] = std::uint8_t(out.colours.size() - 1);
     }
     const std::uint32_t c = raster.colour;
     const bool grey = ((c >> 16) & 0xff) == ((c >> 8) & 0xff) && ((c >> 8) & 0xff) == (c & 0xff);
+    out.form = smallestPixelForm(int(out.colours.size()), grey, palettes, greyLevels);
+    return out;
+}
+
+QByteArray barcodePng(const BarcodeRaster& raster) {
+    if (raster.isNull())
+        return {};
+    const RasterPixels pixels = rasterPixels(raster);
+    const std::vector<std::uint32_t>& colours = pixels.colours;
+    const std::uint8_t* index = pixels.index.data();
+    std::array<bool, 256> used = raster.used;
+    used[0] = true;
 
     std::uint8_t level[256];
     PngImage png;
@@ -415,7 +434,7 @@ QByteArray barcodePng(const BarcodeRaster& raster) {
     png.height = raster.height;
     png.dotsPerMetre = raster.dotsPerMetre();
     const std::size_t w = std::size_t(raster.width);
-    if (colours.size() <= 2) {
+    if (pixels.form == PixelForm::Mono) {
         png.pixels = PngImage::Pixels::Palette1;
         png.palette = colours;
         const std::size_t stride = std::size_t(png.bytesPerRow());
@@ -428,7 +447,7 @@ QByteArray barcodePng(const BarcodeRaster& raster) {
                     bits[x >> 3] |= std::uint8_t(0x80 >> (x & 7));
             }
         }
-    } else if (grey) {
+    } else if (pixels.form == PixelForm::Grey) {
         png.pixels = PngImage::Pixels::Grey8;
         png.source = raster.ink.data();
         if ((raster.colour & 0xffffff) == 0) {

@@ -93,8 +93,24 @@ struct BarcodeRaster {
 // cannot be taken apart into bars (the line is then drawn as text by image_export.h).
 BarcodeRaster renderBarcodeRaster(const ImageExportInput& in);
 
-// The PNG file of `raster` in the smallest pixel format that holds every pixel exactly: 1
-// bit with a two-colour palette, 8-bit grey, or an 8-bit palette; the resolution recorded.
+// The smallest pixel format that holds every pixel of an image exactly, among those its file
+// format stores: 1 bit with a two-colour palette, 8-bit grey, an 8-bit palette, or 32-bit
+// colour. One rule for every image written.
+enum class PixelForm { Mono, Grey, Palette, Colour };
+PixelForm smallestPixelForm(int colours, bool allGrey, bool palettes, bool greyLevels);
+
+// The pixels of a raster in its smallest form: the colours of its ink amounts (white
+// first, each colour once) and, for each amount, its colour's place in them.
+struct RasterPixels {
+    PixelForm form = PixelForm::Palette;
+    std::vector<std::uint32_t> colours;
+    std::array<std::uint8_t, 256> index{};
+};
+// `palettes` and `greyLevels`: whether the file format stores palettes and 8-bit grey.
+RasterPixels rasterPixels(const BarcodeRaster& raster, bool palettes = true,
+                          bool greyLevels = true);
+
+// The PNG file of `raster` in its smallest pixel form; the resolution recorded.
 QByteArray barcodePng(const BarcodeRaster& raster);
 
 struct ImageExportResult {

@@ -47,6 +47,23 @@ QImage whiteImage(QSize size, int dpi) {
     return image;
 }
 
+// The raster in 32-bit colour.
+QImage colourImage(const BarcodeRaster& raster) {
+    QImage image = whiteImage(QSize(raster.width, raster.height), raster.dpi);
+    if (image.isNull())
+        return {};
+    QRgb shades[256];
+    for (int v = 0; v < 256; ++v)
+        shades[v] = raster.shade(std::uint8_t(v));
+    for (int y = 0; y < raster.height; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const std::uint8_t* ink = raster.ink.data() + std::size_t(y) * std::size_t(raster.width);
+        for (int x = 0; x < raster.width; ++x)
+            row[x] = shades[ink[x]];
+    }
+    return image;
+}
+
 // The image of a font whose glyphs are not whole modules (or that is missing): the text
 // as the font system draws it.
 QImage renderText(const ImageExportInput& in, QSize size) {
@@ -82,20 +99,47 @@ QImage renderBarcodeImage(const ImageExportInput& in) {
     if (raster.isNull())
         return barcodeShape(in.fontFamily, imageLineText(in))->isValid() ? QImage()
                                                                          : renderText(in, size);
-    QImage image = whiteImage(size, in.dpi);
-    if (image.isNull())
-        return {};
-    QRgb shades[256];
-    for (int v = 0; v < 256; ++v)
-        shades[v] = raster.shade(std::uint8_t(v));
-    for (int y = 0; y < raster.height; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const std::uint8_t* ink = raster.ink.data() + std::size_t(y) * std::size_t(raster.width);
-        for (int x = 0; x < raster.width; ++x)
-            row[x] = shades[ink[x]];
-    }
-    return image;
+    return colourImage(raster);
 }
+
+namespace {
+
+// Whether `format` stores palettes (JPEG has none; GIF makes its own from 32-bit pixels)
+// and 8-bit grey (BMP has none).
+bool storesPalettes(const QString& format) {
+    return format != QLatin1String("jpg") && format != QLatin1String("gif");
+}
+bool storesGrey(const QString& format) {
+    return format != QLatin1String("bmp") && format != QLatin1String("gif");
+}
+
+// An image of `size` in `form` (not Colour), its pixels `pixel(x, y)`: a place in
+// `colours`, or the grey level itself.
+template <typename Pixel>
+QImage imageIn(QSize size, PixelForm form, const QList<QRgb>& colours, const Pixel& pixel) {
+    QImage out(size, form == PixelForm::Mono   ? QImage::Format_Mono
+                     : form == PixelForm::Grey ? QImage::Format_Grayscale8
+                                               : QImage::Format_Indexed8);
+    if (out.isNull())
+        return out;
+    if (form != PixelForm::Grey)
+        out.setColorTable(colours);
+    for (int y = 0; y < size.height(); ++y) {
+        uchar* bits = out.scanLine(y);
+        if (form == PixelForm::Mono) {
+            std::fill(bits, bits + out.bytesPerLine(), uchar(0));
+            for (int x = 0; x < size.width(); ++x)
+                if (pixel(x, y))
+                    bits[x >> 3] |= uchar(0x80 >> (x & 7));
+        } else {
+            for (int x = 0; x < size.width(); ++x)
+                bits[x] = uchar(pixel(x, y));
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 QImage smallestExactImage(const QImage& image, const QString& format) {
     if (image.isNull() || image.format() != QImage::Format_RGB32 ||
@@ -125,53 +169,50 @@ QImage smallestExactImage(const QImage& image, const QString& format) {
         if (colours.size() > 256 && !grey)
             return image;
     }
-    // JPEG has no palettes; a grey image is stored as grey there too.
-    const bool palettes = format != QLatin1String("jpg");
-    QImage out;
-    if (palettes && colours.size() <= 2) {
-        out = QImage(image.size(), QImage::Format_Mono);
-        if (out.isNull())
-            return image;
-        out.setColorTable(colours);
-        for (int y = 0; y < h; ++y) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            uchar* bits = out.scanLine(y);
-            std::fill(bits, bits + out.bytesPerLine(), uchar(0));
-            for (int x = 0; x < w; ++x) {
-                if (index.value(row[x] | 0xff000000u))
-                    bits[x >> 3] |= uchar(0x80 >> (x & 7));
-            }
-        }
-    } else if (grey && format != QLatin1String("bmp")) {
-        out = QImage(image.size(), QImage::Format_Grayscale8);
-        if (out.isNull())
-            return image;
-        for (int y = 0; y < h; ++y) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            uchar* bits = out.scanLine(y);
-            for (int x = 0; x < w; ++x)
-                bits[x] = uchar(qRed(row[x]));
-        }
-    } else if (palettes && colours.size() <= 256) {
-        out = QImage(image.size(), QImage::Format_Indexed8);
-        if (out.isNull())
-            return image;
-        out.setColorTable(colours);
-        for (int y = 0; y < h; ++y) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            uchar* bits = out.scanLine(y);
-            for (int x = 0; x < w; ++x)
-                bits[x] = uchar(index.value(row[x] | 0xff000000u));
-        }
-    } else {
+    const PixelForm form =
+        smallestPixelForm(int(colours.size()), grey, storesPalettes(format), storesGrey(format));
+    if (form == PixelForm::Colour)
         return image;
-    }
+    const auto at = [&image](int x, int y) {
+        return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] | 0xff000000u;
+    };
+    QImage out = imageIn(image.size(), form, colours, [&](int x, int y) {
+        return form == PixelForm::Grey ? qRed(at(x, y)) : index.value(at(x, y));
+    });
+    if (out.isNull())
+        return image;
     out.setDotsPerMeterX(image.dotsPerMeterX());
     out.setDotsPerMeterY(image.dotsPerMeterY());
     return out;
 }
 
-ImageExportResult encodeImage(const QImage& image, const QString& format, QByteArray& bytes) {
+QImage rasterImage(const BarcodeRaster& raster, const QString& format) {
+    if (raster.isNull())
+        return {};
+    const RasterPixels pixels = rasterPixels(raster, storesPalettes(format), storesGrey(format));
+    const QSize size(raster.width, raster.height);
+    const auto ink = [&raster](int x, int y) {
+        return raster.ink[std::size_t(y) * std::size_t(raster.width) + std::size_t(x)];
+    };
+    if (pixels.form == PixelForm::Colour)
+        return colourImage(raster);
+    const QList<QRgb> colours(pixels.colours.begin(), pixels.colours.end());
+    QImage out = imageIn(size, pixels.form, colours, [&](int x, int y) {
+        const std::uint8_t amount = ink(x, y);
+        return pixels.form == PixelForm::Grey ? int(raster.shade(amount) & 0xff)
+                                              : int(pixels.index[amount]);
+    });
+    if (out.isNull())
+        return out;
+    out.setDotsPerMeterX(raster.dotsPerMetre());
+    out.setDotsPerMeterY(raster.dotsPerMetre());
+    return out;
+}
+
+namespace {
+
+// `image` encoded in `format` as it is.
+ImageExportResult encodeAsItIs(const QImage& image, const QString& format, QByteArray& bytes) {
     if (!isImageFormat(format))
         return {false, tr("Unknown image format \"%1\".").arg(format)};
     if (image.isNull())
@@ -186,10 +227,18 @@ ImageExportResult encodeImage(const QImage& image, const QString& format, QByteA
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, format.toLatin1());
-        if (!writer.write(smallestExactImage(image, format)))
+        if (!writer.write(image))
             return {false, writer.errorString()};
     }
     return {true, {}};
+}
+
+} // namespace
+
+ImageExportResult encodeImage(const QImage& image, const QString& format, QByteArray& bytes) {
+    if (!isImageFormat(format) || image.isNull())
+        return encodeAsItIs(image, format, bytes);
+    return encodeAsItIs(smallestExactImage(image, format), format, bytes);
 }
 
 ImageExportResult writeImage(const QImage& image, const QString& path, const QString& format) {
@@ -210,8 +259,20 @@ ImageExportResult encodeBarcodeImage(const ImageExportInput& in, const QString& 
         if (std::optional<ImageExportResult> made = encodeBarcodePng(in, bytes))
             return *made;
     }
-    if (exportImageSize(in.displaySize, in.dpi).isEmpty())
-        return {false, tr("A resolution of %1 dpi gives no image.").arg(in.dpi)};
+    ImageExportResult refusal;
+    const BarcodeRaster raster = checkedRaster(in, refusal);
+    if (!refusal.errorText.isEmpty())
+        return refusal;
+    if (!raster.isNull()) {
+        // Straight from the raster in the smallest pixel format the file stores.
+        const QImage image = rasterImage(raster, format);
+        if (image.isNull())
+            return {false, tr("Not enough memory for an image of %1 x %2 pixels.")
+                               .arg(raster.width)
+                               .arg(raster.height)};
+        return encodeAsItIs(image, format, bytes);
+    }
+    // A line drawn as text.
     const QSize size = renderedImageSize(in);
     const QImage image = renderBarcodeImage(in);
     if (image.isNull())

@@ -25,6 +25,10 @@ QImage renderBarcodeImage(const ImageExportInput& in);
 // palette. The resolution stays.
 QImage smallestExactImage(const QImage& image, const QString& format);
 
+// `raster` as an image in the smallest pixel format that `format` stores and that holds every
+// pixel exactly (smallestPixelForm), the resolution recorded; null when memory is short.
+QImage rasterImage(const BarcodeRaster& raster, const QString& format);
+
 // `image` encoded in `format` (one of kImageFormats) into `bytes`, or why it cannot be.
 ImageExportResult encodeImage(const QImage& image, const QString& format, QByteArray& bytes);
 
