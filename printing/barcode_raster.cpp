@@ -466,6 +466,12 @@ QByteArray barcodePng(const BarcodeRaster& raster) {
     return encodePng(png);
 }
 
+QString notEnoughMemoryFor(QSize size) {
+    return tr("Not enough memory for an image of %1 x %2 pixels.")
+        .arg(size.width())
+        .arg(size.height());
+}
+
 BarcodeRaster checkedRaster(const ImageExportInput& in, ImageExportResult& refusal) {
     refusal = {};
     if (exportImageSize(in.displaySize, in.dpi).isEmpty()) {
@@ -474,10 +480,7 @@ BarcodeRaster checkedRaster(const ImageExportInput& in, ImageExportResult& refus
     }
     BarcodeRaster raster = renderBarcodeRaster(in);
     if (raster.isNull() && barcodeShape(in.fontFamily, imageLineText(in))->isValid()) {
-        const QSize size = renderedImageSize(in);
-        refusal.errorText = tr("Not enough memory for an image of %1 x %2 pixels.")
-                                .arg(size.width())
-                                .arg(size.height());
+        refusal.errorText = notEnoughMemoryFor(renderedImageSize(in));
     }
     return raster;
 }

@@ -119,6 +119,9 @@ struct ImageExportResult {
     explicit operator bool() const { return ok; }
 };
 
+// "Not enough memory for an image of W x H pixels."
+QString notEnoughMemoryFor(QSize size);
+
 // Checks `in`'s resolution and draws it: the result's error text says why there is no
 // image ("" with a null raster: the line must be drawn as text).
 BarcodeRaster checkedRaster(const ImageExportInput& in, ImageExportResult& refusal);

@@ -267,18 +267,13 @@ ImageExportResult encodeBarcodeImage(const ImageExportInput& in, const QString& 
         // Straight from the raster in the smallest pixel format the file stores.
         const QImage image = rasterImage(raster, format);
         if (image.isNull())
-            return {false, tr("Not enough memory for an image of %1 x %2 pixels.")
-                               .arg(raster.width)
-                               .arg(raster.height)};
+            return {false, notEnoughMemoryFor(QSize(raster.width, raster.height))};
         return encodeAsItIs(image, format, bytes);
     }
     // A line drawn as text.
-    const QSize size = renderedImageSize(in);
     const QImage image = renderBarcodeImage(in);
     if (image.isNull())
-        return {false, tr("Not enough memory for an image of %1 x %2 pixels.")
-                           .arg(size.width())
-                           .arg(size.height())};
+        return {false, notEnoughMemoryFor(renderedImageSize(in))};
     return encodeImage(image, format, bytes);
 }
 
