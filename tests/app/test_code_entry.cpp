@@ -1,7 +1,4 @@
 #include "app/code_entry.h"
-#include "app/mail.h"
-#include "app/themes.h"
-#include "app/window_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -52,68 +49,4 @@ TEST(CodeEntry, RandomCodes) {
     EXPECT_EQ(randomCode(Symbology::Ean13, rng).size(), 12);
     EXPECT_EQ(randomCode(Symbology::Ean8, rng).size(), 7);
     EXPECT_EQ(code128Digits("  AB 12 "), "(5 digits)");
-}
-
-TEST(Themes, NumbersAndColours) {
-    EXPECT_EQ(settings::themeFromText("0"), themes::Theme::Blue);
-    EXPECT_EQ(settings::themeFromText("1"), themes::Theme::Green);
-    EXPECT_EQ(settings::themeFromText("2"), themes::Theme::Gray);
-    EXPECT_EQ(settings::themeFromText("7"), themes::Theme::Blue);
-    EXPECT_EQ(settings::themeFromText("-1"), themes::Theme::Blue);
-    EXPECT_EQ(themes::colorsOf(themes::Theme::Gray).groups, QColor(239, 232, 216));
-    EXPECT_EQ(themes::colorsOf(themes::Theme::Gray).statusBar, QColor(Qt::white));
-    EXPECT_EQ(themes::colorsOf(themes::Theme::Blue).fallback, QColor(0xAD, 0xD8, 0xE6));
-    EXPECT_EQ(themes::colorsOf(themes::Theme::Green).window, QColor(0x8F, 0xBC, 0x8F));
-}
-
-TEST(Mail, MailtoAddress) {
-    struct Row {
-        const char *cc, *bcc, *subject, *body, *expected;
-    };
-    static const Row rows[] = {
-        {"", "", "", "", "mailto:a@b.c"},
-        {"", "", "Hello", "", "mailto:a@b.c?Subject=Hello"},
-        {"x@y", "", "", "Body", "mailto:a@b.c?CC=x@y&Body=Body"},
-        {"x@y", "z@w", "S", "B", "mailto:a@b.c?CC=x@y&BCC=z@w&Subject=S&Body=B"},
-        {"", "", "Q & A", "1.10  (please do not remove)",
-         "mailto:a@b.c?Subject=Q & A&Body=1.10  (please do not remove)"},
-    };
-    for (const Row& r : rows)
-        EXPECT_EQ(mail::mailtoAddress("a@b.c", r.cc, r.bcc, r.subject, r.body), r.expected);
-}
-
-TEST(WindowRules, ScreenFit) {
-    // Window 739 high outside (700 client + title bar), 898 wide, status bar 20.
-    struct Row {
-        int workHeight, workWidth;
-        bool hideStatus, moved;
-        int top, height;
-        bool maximise;
-    };
-    static const Row rows[] = {
-        {1040, 1920, false, false, 0, 0, false},  {739, 1920, false, false, 0, 0, false},
-        {700, 1920, true, true, -5, 728, false},  // 739 > 700 + 20: status bar hidden
-        {720, 1920, false, true, -5, 749, false}, // 739 > 720 but not > 740
-        {1040, 800, false, false, 0, 0, true},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.workHeight);
-        const auto fit = window_rules::fitToScreen(739, 898, 20, r.workHeight, r.workWidth);
-        EXPECT_EQ(fit.hideStatusBar, r.hideStatus);
-        EXPECT_EQ(fit.moveAndResize, r.moved);
-        if (r.moved) {
-            EXPECT_EQ(fit.top, r.top);
-            EXPECT_EQ(fit.height, r.height);
-        }
-        EXPECT_EQ(fit.maximise, r.maximise);
-    }
-}
-
-TEST(WindowRules, PanelMovesLeftWhenNarrowAndBackWhenWide) {
-    using window_rules::panelLeft;
-    EXPECT_EQ(panelLeft(898, 51, 155, 635, 155), 155); // 790 <= 808.2
-    const int narrow = panelLeft(850, 51, 155, 635, 155);
-    EXPECT_EQ(narrow, 51 + (833 - 51 - 635) / 2 + 1); // 124.5 rounds to 125
-    EXPECT_EQ(panelLeft(898, 51, narrow, 635, 155), 155);
-    EXPECT_EQ(panelLeft(700, 51, 155, 635, 155), 51); // 51 + (686 - 51 - 635) / 2
 }

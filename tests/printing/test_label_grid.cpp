@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace printing;
 
 namespace {
@@ -15,11 +18,28 @@ GridInput ean13Input() {
 
 } // namespace
 
+// Halves to the even neighbour; what no int holds to the nearest end, NaN to 0.
 TEST(LabelGrid, NearestEvenConversion) {
     const struct {
         double in;
         int out;
-    } rows[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {280.5025, 281}, {0.5, 0}};
+    } rows[] = {
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {0.5, 0},
+        {1.5, 2},
+        {2.4999, 2},
+        {2.5001, 3},
+        {-0.4, 0},
+        {280.5025, 281},
+        {2969.9999999999995, 2970}, // 29.7 x 100
+        {1e12, std::numeric_limits<int>::max()},
+        {-1e12, std::numeric_limits<int>::min()},
+        {std::numeric_limits<double>::infinity(), std::numeric_limits<int>::max()},
+        {std::nan(""), 0},
+    };
     for (const auto& r : rows)
         EXPECT_EQ(nearestEven(r.in), r.out) << r.in;
 }

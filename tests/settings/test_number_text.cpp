@@ -84,33 +84,6 @@ TEST(NumberText, EitherSeparatorUnderBothLocales) {
     }
 }
 
-TEST(NumberText, NearestEven) {
-    struct Row {
-        double value;
-        int result;
-    };
-    static const Row rows[] = {
-        /* 0 */ {2.5, 2},
-        /* 1 */ {3.5, 4},
-        /* 2 */ {-2.5, -2},
-        /* 3 */ {-3.5, -4},
-        /* 4 */ {0.5, 0},
-        /* 5 */ {1.5, 2},
-        /* 6 */ {2.4999, 2},
-        /* 7 */ {2.5001, 3},
-        /* 8 */ {-0.4, 0},
-        /* 9 */ {2969.9999999999995, 2970}, // 29.7 × 100
-        /* 10 */ {1e12, std::numeric_limits<int>::max()},
-        /* 11 */ {-1e12, std::numeric_limits<int>::min()},
-        /* 12 */ {std::numeric_limits<double>::infinity(), std::numeric_limits<int>::max()},
-        /* 13 */ {std::nan(""), 0},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.value);
-        EXPECT_EQ(nearestEven(r.value), r.result);
-    }
-}
-
 TEST(NumberText, WrittenForms) {
     EXPECT_EQ(wholeText(-16777216), q("-16777216"));
     EXPECT_EQ(wholeText(2970), q("2970"));
