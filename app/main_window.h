@@ -45,6 +45,10 @@ class Dialogs;
 class Shell;
 } // namespace platform
 
+namespace printing {
+class BarcodeView;
+} // namespace printing
+
 // The settings record's fields are public fields of the window under their own names.
 class Form1 : public QMainWindow, public settings::SettingsRecord, public platform::MainWindowLink {
     Q_OBJECT
@@ -86,7 +90,7 @@ public:
     QPushButton* ButtonValider = nullptr;
 
     QLineEdit* TxtTitre = nullptr;
-    QTextEdit* RichTextBox1 = nullptr; // the barcode
+    printing::BarcodeView* RichTextBox1 = nullptr; // the barcode
     QLineEdit* TextBox_CodeDessous = nullptr;
     QLineEdit* TxtCommentaire = nullptr;
     QCheckBox* CheckBox1 = nullptr; // remember title

@@ -15,6 +15,7 @@
 #include "printing/image_export.h"
 #include "printing/label_painter.h"
 #include "printing/printer_setup.h"
+#include "printing/ui/barcode_view.h"
 #include "printing/ui/first_label_map.h"
 #include "settings/number_text.h"
 #include "settings/print_settings.h"
@@ -271,15 +272,8 @@ void Form1::creerCodebarre() {
 // Draws `shown` in the barcode area, with its human-readable line for the Code 128 family.
 void Form1::showBarcode(const printing::ShownBarcode& shown) {
     m_shown = shown;
-    RichTextBox1->clear();
-    QTextCursor cursor(RichTextBox1->document());
-    QTextBlockFormat block;
-    block.setAlignment(Qt::AlignHCenter);
-    cursor.setBlockFormat(block);
-    QTextCharFormat chars;
-    chars.setFont(barcodeFont(shown.fontFamily, shown.pointSize));
-    chars.setForeground(settings::colourFromText(COULEUR_CODE_BARRE));
-    cursor.insertText(shown.glyphs, chars);
+    RichTextBox1->showGlyphs(shown.glyphs, shown.fontFamily, shown.pointSize,
+                             settings::colourFromText(COULEUR_CODE_BARRE));
     if (!shown.caption.isEmpty()) {
         TextBox_CodeDessous->setText(shown.caption);
         TextBox_CodeDessous->setFont(namedFont("Tahoma", shown.captionPoints));

@@ -33,13 +33,6 @@
 
 namespace main_window {
 
-QFont barcodeFont(const QString& family, int points) {
-    QFont f(family);
-    f.setPointSize(points);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
-}
-
 QFont namedFont(const char* family, double points) {
     QFont f(QString::fromLatin1(family));
     f.setPointSizeF(points);
@@ -91,9 +84,9 @@ protected:
         QPainter p(this);
         p.setPen(Qt::black);
         const int half = width() / 2;
-        p.setFont(barcodeFont(QString::fromLatin1(symbology::kEanFontFamily), 26));
+        p.setFont(printing::barcodeFont(QString::fromLatin1(symbology::kEanFontFamily), 26));
         p.drawText(QRect(0, 0, half, height()), Qt::AlignCenter, symbology::EAN13(u"200123456789"));
-        p.setFont(barcodeFont(QString::fromLatin1(symbology::kCode128FontFamily), 40));
+        p.setFont(printing::barcodeFont(QString::fromLatin1(symbology::kCode128FontFamily), 40));
         p.drawText(QRect(half, 0, width() - half, height()), Qt::AlignCenter,
                    symbology::Code128(u"QM-128"));
     }
@@ -271,14 +264,6 @@ void Form1::buildPanel() {
     // A rich-text box that draws its barcode with whole-pixel modules.
     RichTextBox1 = new printing::BarcodeView(frame);
     RichTextBox1->setGeometry(x, 30, areaWidth, printing::kBarcodeDisplaySize.height());
-    RichTextBox1->setReadOnly(true);
-    RichTextBox1->setFrameShape(QFrame::NoFrame);
-    // Laid out at the area's width so that the centred line is centred in the area; the
-    // line itself never wraps (a Code 128 glyph of value 0 is a space).
-    RichTextBox1->setLineWrapMode(QTextEdit::WidgetWidth);
-    RichTextBox1->setWordWrapMode(QTextOption::NoWrap);
-    RichTextBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    RichTextBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichTextBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
     TextBox_CodeDessous = new QLineEdit(frame);
     TextBox_CodeDessous->setGeometry(x, 30 + 100, areaWidth, 28);

@@ -33,8 +33,7 @@ inline const QColor kMediumBlue{0x00, 0x00, 0xCD};
 // The status bar's document name: a contrast of at least 4.5:1 on every theme's bar.
 inline const QColor kDocumentNameColour{0x33, 0x33, 0x33};
 
-// A regular, unhinted barcode font.
-QFont barcodeFont(const QString& family, int points);
+// A font of the system by its name.
 QFont namedFont(const char* family, double points);
 // A tooltip that stays nine seconds.
 void setTip(QWidget* w, const QString& text);

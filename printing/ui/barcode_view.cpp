@@ -6,6 +6,7 @@
 #include <QRegion>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -14,7 +15,36 @@
 
 namespace printing {
 
-BarcodeView::BarcodeView(QWidget* parent) : QTextEdit(parent) {}
+QFont barcodeFont(const QString& family, int points) {
+    QFont f(family);
+    f.setPointSize(points);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+BarcodeView::BarcodeView(QWidget* parent) : QTextEdit(parent) {
+    setReadOnly(true);
+    setFrameShape(QFrame::NoFrame);
+    // Laid out at the area's width so that the centred line is centred in the area; the
+    // line itself never wraps (a Code 128 glyph of value 0 is a space).
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void BarcodeView::showGlyphs(const QString& glyphs, const QString& family, int points,
+                             const QColor& colour) {
+    clear();
+    QTextCursor cursor(document());
+    QTextBlockFormat block;
+    block.setAlignment(Qt::AlignHCenter);
+    cursor.setBlockFormat(block);
+    QTextCharFormat chars;
+    chars.setFont(barcodeFont(family, points));
+    chars.setForeground(colour);
+    cursor.insertText(glyphs, chars);
+}
 
 void BarcodeView::paintEvent(QPaintEvent* event) {
     if (!paintBarcode())

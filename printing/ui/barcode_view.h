@@ -8,10 +8,18 @@
 
 namespace printing {
 
+// The barcode font `family` at `points`, unhinted, as the barcode area and the type pictures
+// draw it.
+QFont barcodeFont(const QString& family, int points);
+
 class BarcodeView : public QTextEdit {
     Q_OBJECT
 public:
+    // Read-only, without a frame or scroll bars, its one line centred and never wrapped.
     explicit BarcodeView(QWidget* parent = nullptr);
+
+    // Shows the line of barcode glyphs `glyphs` in `family` at `points`, in `colour`.
+    void showGlyphs(const QString& glyphs, const QString& family, int points, const QColor& colour);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

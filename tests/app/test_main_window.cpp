@@ -1,6 +1,7 @@
 #include "main_window_fixture.h"
 
 #include "platform/product.h"
+#include "printing/ui/barcode_view.h"
 #include "symbology/encoders.h"
 
 #include <QCheckBox>

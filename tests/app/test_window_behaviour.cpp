@@ -6,6 +6,7 @@
 
 #include "datasheet/ui/tableau.h"
 #include "help/ui/help_window.h"
+#include "printing/ui/barcode_view.h"
 #include "settings/ui/reglages.h"
 #include "symbology/encoders.h"
 #include "symbology/render.h"

@@ -378,25 +378,10 @@ TEST_F(RasterBars, OnScreenBarcodeHasWholePixelModules) {
     };
     for (const auto& c : codes) {
         const ShownBarcode shown = makeShownBarcode(c.symbology, c.code);
-        // The area as the main window sets it up and fills it.
+        // The area as the main window has it, at its size.
         BarcodeView view;
         view.resize(kBarcodeDisplaySize);
-        view.setReadOnly(true);
-        view.setFrameShape(QFrame::NoFrame);
-        view.setLineWrapMode(QTextEdit::WidgetWidth);
-        view.setWordWrapMode(QTextOption::NoWrap);
-        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        QTextCursor cursor(view.document());
-        QTextBlockFormat block;
-        block.setAlignment(Qt::AlignHCenter);
-        cursor.setBlockFormat(block);
-        QTextCharFormat chars;
-        QFont font(shown.fontFamily);
-        font.setPointSize(shown.pointSize);
-        chars.setFont(font);
-        chars.setForeground(QColor(Qt::black));
-        cursor.insertText(shown.glyphs, chars);
+        view.showGlyphs(shown.glyphs, shown.fontFamily, shown.pointSize, Qt::black);
 
         for (const int ratio : {1, 2}) {
             SCOPED_TRACE(c.code.toStdString() + " at device pixel ratio " + std::to_string(ratio));
