@@ -17,11 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace cli {
@@ -35,11 +31,6 @@ struct ImageOptions {
     std::uint32_t colour = 0xff000000u; // ARGB
     QString error;
 };
-
-ImageSupport& support() {
-    static ImageSupport s;
-    return s;
-}
 
 ImageOptions imageOptions(const QCommandLineParser& a) {
     ImageOptions o;
@@ -78,142 +69,31 @@ std::uint32_t barcodeColour() {
 }
 
 // Whether this program writes the images `o` asks for itself.
-bool writesHere(const ImageOptions& o) {
-    return o.format == QLatin1String("png") || support().encode;
+bool writesHere(const ImageOptions& o, const ImageSupport& support) {
+    return o.format == QLatin1String("png") || support.encode;
+}
+
+// What the export draws for `code` with the options `o`.
+printing::ImageExportInput inputOf(symbology::Symbology s, const QString& code,
+                                   const ImageOptions& o) {
+    return printing::exportInputArgb(printing::makeShownBarcode(s, code), o.colour, o.dpi);
 }
 
 // The file the export dialog writes for `code`, in `bytes`: "" or why it cannot be made;
 // std::nullopt when only the full program can make it.
 std::optional<QString> encodeImage(symbology::Symbology s, const QString& code,
-                                   const ImageOptions& o, QByteArray& bytes) {
-    const printing::ImageExportInput in =
-        printing::exportInputArgb(printing::makeShownBarcode(s, code), o.colour, o.dpi);
+                                   const ImageOptions& o, const ImageSupport& support,
+                                   QByteArray& bytes) {
+    const printing::ImageExportInput in = inputOf(s, code, o);
     std::optional<printing::ImageExportResult> made;
     if (o.format == QLatin1String("png"))
         made = printing::encodeBarcodePng(in, bytes);
-    if (!made && support().encode)
-        made = support().encode(in, o.format, bytes);
+    if (!made && support.encode)
+        made = support.encode(in, o.format, bytes);
     if (!made)
         return std::nullopt;
     return made->ok ? QString() : made->errorText;
 }
-
-// The files of a batch, made ahead of their writing on the processor's cores: PNG images are
-// drawn without Qt's drawing classes, so that several can be made at once; the writing keeps
-// the batch's order. Other formats, and a line whose font cannot be taken apart, are made
-// when they are written, on this thread.
-class ImageMaker {
-public:
-    ImageMaker(const std::vector<BatchCode>& codes, const ImageOptions& o)
-        : m_codes(codes), m_options(o), m_made(codes.size()) {
-        if (o.format != QLatin1String("png") || codes.size() < 2)
-            return;
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < std::min(cores, 8u); ++i)
-            m_workers.emplace_back([this] { work(); });
-    }
-    ~ImageMaker() {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_room.notify_all();
-        for (std::thread& t : m_workers)
-            t.join();
-    }
-    ImageMaker(const ImageMaker&) = delete;
-    ImageMaker& operator=(const ImageMaker&) = delete;
-
-    // The file of code `i` in `bytes`, as encodeImage gives it; each code is taken once, in
-    // the batch's order.
-    std::optional<QString> take(std::size_t i, QByteArray& bytes) {
-        const BatchCode& c = m_codes[i];
-        if (m_workers.empty())
-            return encodeImage(c.symbology, c.code, m_options, bytes);
-        Made made;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_taken = i;
-            // Makers held back by the distance from the writing go on once it has come
-            // half way, and make the next half in one go.
-            if (m_sleeping > 0 && m_next < m_taken + kAhead / 2)
-                m_room.notify_all();
-            m_waitingFor = i;
-            m_madeOne.wait(lock, [&] { return m_made[i].done; });
-            m_waitingFor = kNone;
-            made = std::move(m_made[i]);
-        }
-        if (made.onThisThread)
-            return encodeImage(c.symbology, c.code, m_options, bytes);
-        bytes = std::move(made.bytes);
-        return made.failure;
-    }
-
-private:
-    // How far the makers may run ahead of the writing.
-    static constexpr std::size_t kAhead = 64;
-
-    struct Made {
-        bool done = false;
-        bool onThisThread = false; // the line must be drawn as text
-        QString failure;
-        QByteArray bytes;
-    };
-
-    void work() {
-        for (;;) {
-            std::size_t i = 0;
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                if (!m_stop && m_next < m_codes.size() && m_next >= m_taken + kAhead) {
-                    ++m_sleeping;
-                    m_room.wait(lock, [&] {
-                        return m_stop || m_next >= m_codes.size() || m_next < m_taken + kAhead / 2;
-                    });
-                    --m_sleeping;
-                }
-                if (m_stop || m_next >= m_codes.size())
-                    return;
-                i = m_next++;
-            }
-            Made made;
-            const BatchCode& c = m_codes[i];
-            if (c.refusal.isEmpty()) {
-                const printing::ImageExportInput in =
-                    printing::exportInputArgb(printing::makeShownBarcode(c.symbology, c.code),
-                                              m_options.colour, m_options.dpi);
-                const std::optional<printing::ImageExportResult> png =
-                    printing::encodeBarcodePng(in, made.bytes);
-                made.onThisThread = !png;
-                if (png && !png->ok)
-                    made.failure = png->errorText;
-            }
-            made.done = true;
-            bool awaited = false;
-            {
-                const std::lock_guard<std::mutex> lock(m_mutex);
-                m_made[i] = std::move(made);
-                awaited = m_waitingFor == i;
-            }
-            if (awaited)
-                m_madeOne.notify_one();
-        }
-    }
-
-    const std::vector<BatchCode>& m_codes;
-    const ImageOptions& m_options;
-    std::vector<Made> m_made;
-    static constexpr std::size_t kNone = std::size_t(-1);
-    std::mutex m_mutex;
-    std::condition_variable m_madeOne; // the writing waits for its code
-    std::condition_variable m_room;    // makers wait for the writing to come nearer
-    std::size_t m_next = 0;            // the next code to make
-    std::size_t m_taken = 0;           // the code being written
-    std::size_t m_waitingFor = kNone;  // the code the writing waits for
-    int m_sleeping = 0;                // makers held back
-    bool m_stop = false;
-    std::vector<std::thread> m_workers;
-};
 
 // One code per line of a text file (UTF-8), all of one symbology; empty lines are skipped.
 QString listedCodes(const QString& file, symbology::Symbology s, std::vector<BatchCode>& codes) {
@@ -237,7 +117,8 @@ QString listedCodes(const QString& file, symbology::Symbology s, std::vector<Bat
     return {};
 }
 
-int batch(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
+std::optional<int> batch(const QCommandLineParser& a, QTextStream& out, QTextStream& err,
+                         const ImageSupport& support) {
     const bool fromSheet = a.isSet(QStringLiteral("sheet"));
     if (fromSheet && a.isSet(QStringLiteral("codes")))
         return fail(err, "image", QStringLiteral("--sheet and --codes cannot be combined"));
@@ -261,11 +142,11 @@ int batch(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     ImageOptions o = imageOptions(a);
     if (!o.error.isEmpty())
         return fail(err, "image", o.error);
-    if (!writesHere(o) || (fromSheet && !support().sheetCodes))
-        return kHandOver;
+    if (!writesHere(o, support) || (fromSheet && !support.sheetCodes))
+        return std::nullopt;
 
     std::vector<BatchCode> codes;
-    const QString unread = fromSheet ? support().sheetCodes(a.value(QStringLiteral("sheet")), codes)
+    const QString unread = fromSheet ? support.sheetCodes(a.value(QStringLiteral("sheet")), codes)
                                      : listedCodes(a.value(QStringLiteral("codes")), *type, codes);
     if (!unread.isEmpty())
         return fail(err, "image", unread);
@@ -277,7 +158,18 @@ int batch(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     printing::ImageNames names;
     // The images reach the disk in groups, each image complete before it takes its name.
     platform::AtomicBatch files;
-    ImageMaker maker(codes, o);
+    // PNG images are made ahead on the processor's cores; other formats, and a line whose
+    // font cannot be taken apart, when they are written, on this thread.
+    const bool png = o.format == QLatin1String("png");
+    printing::PngBatch made(
+        png ? codes.size() : 0,
+        [&codes, &o](std::size_t i) -> std::optional<printing::ImageExportInput> {
+            const BatchCode& c = codes[i];
+            if (!c.refusal.isEmpty())
+                return std::nullopt;
+            return inputOf(c.symbology, c.code, o);
+        },
+        true);
     int refused = 0;
     QByteArray bytes;
     for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -288,9 +180,15 @@ int batch(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
             continue;
         }
         const QString name = names.next(c.code) + QLatin1Char('.') + o.format;
-        const std::optional<QString> unmade = maker.take(i, bytes);
+        std::optional<QString> unmade;
+        if (png) {
+            if (const std::optional<printing::ImageExportResult> r = made.take(i, bytes))
+                unmade = r->ok ? QString() : r->errorText;
+        }
         if (!unmade)
-            return kHandOver;
+            unmade = encodeImage(c.symbology, c.code, o, support, bytes);
+        if (!unmade)
+            return std::nullopt;
         QString failure = *unmade;
         if (failure.isEmpty())
             failure = files.add(dir.filePath(name), bytes).errorText;
@@ -314,9 +212,12 @@ int batch(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     return refused ? 1 : 0;
 }
 
-int image(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
+} // namespace
+
+std::optional<int> runImage(const QCommandLineParser& a, QTextStream& out, QTextStream& err,
+                            const ImageSupport& support) {
     if (a.isSet(QStringLiteral("sheet")) || a.isSet(QStringLiteral("codes")))
-        return batch(a, out, err);
+        return batch(a, out, err, support);
     const TypedCode t = typedCode(a);
     if (!t.error.isEmpty())
         return fail(err, "image", t.error);
@@ -328,15 +229,15 @@ int image(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     const QString reason = refusalReason(t.symbology, t.code);
     if (!reason.isEmpty())
         return fail(err, "image", reason);
-    if (!writesHere(o))
-        return kHandOver;
+    if (!writesHere(o, support))
+        return std::nullopt;
 
     o.colour = barcodeColour();
     const QString path = QFileInfo(a.value(QStringLiteral("o"))).absoluteFilePath();
     QByteArray bytes;
-    const std::optional<QString> unmade = encodeImage(t.symbology, t.code, o, bytes);
+    const std::optional<QString> unmade = encodeImage(t.symbology, t.code, o, support, bytes);
     if (!unmade)
-        return kHandOver;
+        return std::nullopt;
     QString failure = *unmade;
     if (failure.isEmpty())
         failure = platform::writeFileAtomically(path, bytes).errorText;
@@ -346,13 +247,7 @@ int image(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     return 0;
 }
 
-} // namespace
-
-void setImageSupport(const ImageSupport& s) {
-    support() = s;
-}
-
-Command imageCommand() {
+Command imageDeclaration(int (*run)(const QCommandLineParser&, QTextStream&, QTextStream&)) {
     return {"image",
             {valueOption("type", "TYPE"), valueOption("o", "FILE"), valueOption("format", "FORMAT"),
              valueOption("dpi", "N"), valueOption("sheet", "FILE"), valueOption("codes", "FILE")},
@@ -370,7 +265,7 @@ Command imageCommand() {
             "      EAN code that carries its check digit loses it, as when the sheet is printed.\n"
             "      Codes the symbology refuses are reported with their row or line number and\n"
             "      skipped; the exit status is 1 when any was.\n",
-            image};
+            run};
 }
 
 } // namespace cli

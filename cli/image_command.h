@@ -1,19 +1,18 @@
 #pragma once
 // quillmark-cli image, shared by both programs: the light program writes PNG images of
 // typed and listed codes itself, and hands everything else (data sheets, other formats, a
-// line its font cannot take apart) to the full program, which installs what it needs here.
+// line its font cannot take apart) to the full program, which runs it with what it adds.
 
+#include "cli/commands.h"
 #include "printing/barcode_raster.h"
 #include "symbology/symbology.h"
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace cli {
-
-// The exit status of a command that the light program hands to the full one.
-inline constexpr int kHandOver = -2;
 
 // One code of a batch: where it comes from ("row 3", "line 3"), its symbology and code, or
 // why it cannot be made.
@@ -24,7 +23,8 @@ struct BatchCode {
     QString refusal;
 };
 
-// What the full program adds to the image command.
+// What a program adds to the image command beyond PNG images of typed and listed codes:
+// nothing in the light program, data sheets and every format in the full one.
 struct ImageSupport {
     // Reads the rows of a data sheet; "" or why the file cannot be read.
     QString (*sheetCodes)(const QString& file, std::vector<BatchCode>& codes) = nullptr;
@@ -32,9 +32,17 @@ struct ImageSupport {
     printing::ImageExportResult (*encode)(const printing::ImageExportInput& in,
                                           const QString& format, QByteArray& bytes) = nullptr;
 };
-void setImageSupport(const ImageSupport& support);
 
 // The full program's support, from image_sheet.cpp.
 ImageSupport fullImageSupport();
+
+// Runs the image command with what `support` adds: its exit status, or none, having written
+// nothing, when the command asks for more than `support` makes (the light program then hands
+// it to the full one).
+std::optional<int> runImage(const QCommandLineParser& args, QTextStream& out, QTextStream& err,
+                            const ImageSupport& support);
+
+// The command's declaration (its options and --help entry), run by `run`.
+Command imageDeclaration(int (*run)(const QCommandLineParser&, QTextStream&, QTextStream&));
 
 } // namespace cli

@@ -49,4 +49,11 @@ ImageSupport fullImageSupport() {
     return s;
 }
 
+Command imageCommand() {
+    return imageDeclaration([](const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
+        // The full program makes every image: nothing is handed on from here.
+        return runImage(a, out, err, fullImageSupport()).value_or(1);
+    });
+}
+
 } // namespace cli

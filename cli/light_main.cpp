@@ -5,6 +5,7 @@
 // sheets, other image formats) is handed to the program that has them all, with the same
 // arguments.
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/image_command.h"
 #include "cli/program.h"
@@ -21,13 +22,23 @@
 
 namespace {
 
-// The commands this program runs itself.
-int runLight(const QStringList& args, QTextStream& out, QTextStream& err) {
-    for (const cli::Command& c : {cli::encodeCommand(), cli::imageCommand()}) {
-        if (args.first() == QLatin1String(c.name))
-            return cli::runCommand(c, args.mid(1), out, err);
-    }
-    return 1; // not reached: main hands every other command on
+// What this program does with a command: its exit status, or hand it to the full program.
+struct Outcome {
+    int status = 0;
+    bool handOver = false;
+};
+
+// The commands this program runs itself: encode, and the images it can make without the
+// full program's support.
+Outcome runLight(const QStringList& args, QTextStream& out, QTextStream& err) {
+    if (args.first() == QLatin1String("encode"))
+        return {cli::runCommand(cli::encodeCommand(), args.mid(1), out, err)};
+    const cli::Command image = cli::imageDeclaration(nullptr);
+    QCommandLineParser parser;
+    if (const QString wrong = cli::parseArguments(parser, image, args.mid(1)); !wrong.isEmpty())
+        return {cli::fail(err, image.name, wrong)};
+    const std::optional<int> status = cli::runImage(parser, out, err, cli::ImageSupport{});
+    return status ? Outcome{*status} : Outcome{0, true};
 }
 
 // The folder of this program's own file.
@@ -69,8 +80,14 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (argc > 1 && (!std::strcmp(argv[1], "encode") || !std::strcmp(argv[1], "image"))) {
-        const int rc = cli::runCoreProgram(argc, argv, &runLight);
-        if (rc != cli::kHandOver)
+        bool handOver = false;
+        const int rc = cli::runCoreProgram(
+            argc, argv, [&handOver](const QStringList& args, QTextStream& out, QTextStream& err) {
+                const Outcome o = runLight(args, out, err);
+                handOver = o.handOver;
+                return o.status;
+            });
+        if (!handOver)
             return rc;
     }
     return handOver(argv);

@@ -33,7 +33,7 @@ void prepareProcess() {
     qInstallMessageHandler(quietMessages);
 }
 
-int runInApplication(QCoreApplication& app, Dispatch dispatch) {
+int runInApplication(QCoreApplication& app, const Dispatch& dispatch) {
     QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -45,7 +45,7 @@ int runInApplication(QCoreApplication& app, Dispatch dispatch) {
     return rc;
 }
 
-int runCoreProgram(int argc, char* argv[], Dispatch dispatch) {
+int runCoreProgram(int argc, char* argv[], const Dispatch& dispatch) {
     prepareProcess();
     // No event loop runs here: Qt's own dispatcher starts faster than GLib's main context.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))

@@ -5,21 +5,23 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
+
 class QCoreApplication;
 
 namespace cli {
 
-using Dispatch = int (*)(const QStringList& args, QTextStream& out, QTextStream& err);
+using Dispatch = std::function<int(const QStringList& args, QTextStream& out, QTextStream& err)>;
 
 // Runs `dispatch` over the program's arguments (without the program's name) and returns the
 // exit status, with Qt's drawing and font system started and the barcode fonts registered.
-int runProgram(int argc, char* argv[], Dispatch dispatch);
+int runProgram(int argc, char* argv[], const Dispatch& dispatch);
 
 // The same with Qt's core alone: for commands that draw nothing through Qt.
-int runCoreProgram(int argc, char* argv[], Dispatch dispatch);
+int runCoreProgram(int argc, char* argv[], const Dispatch& dispatch);
 
 // What both do once their application exists.
-int runInApplication(QCoreApplication& app, Dispatch dispatch);
+int runInApplication(QCoreApplication& app, const Dispatch& dispatch);
 
 // What both do before it exists.
 void prepareProcess();

@@ -6,7 +6,7 @@
 
 namespace cli {
 
-int runProgram(int argc, char* argv[], Dispatch dispatch) {
+int runProgram(int argc, char* argv[], const Dispatch& dispatch) {
     prepareProcess();
     // No windows: drawing and measuring happen off screen whatever the session offers.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -63,7 +63,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static auto* app = new QGuiApplication(*argc, *argv);
     Q_UNUSED(app);
     platform::registerBarcodeFonts();
-    cli::setImageSupport(cli::fullImageSupport()); // as quillmark-cli-full does
     startFolder = QDir::currentPath();
     return 0;
 }

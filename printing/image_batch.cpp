@@ -1,6 +1,8 @@
 #include "printing/image_batch.h"
 
-#include "printing/image_export.h"
+#include "printing/barcode_raster.h"
+
+#include <algorithm>
 
 namespace printing {
 
@@ -37,6 +39,84 @@ QString ImageNames::next(const QString& code) {
         name = QStringLiteral("%1 (%2)").arg(base).arg(n);
     m_taken.insert(name.toLower());
     return name;
+}
+
+PngBatch::PngBatch(std::size_t count,
+                   std::function<std::optional<ImageExportInput>(std::size_t)> input, bool ahead)
+    : m_input(std::move(input)), m_made(count) {
+    if (!ahead || count < 2)
+        return;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < std::min(cores, 8u); ++i)
+        m_workers.emplace_back([this] { work(); });
+}
+
+PngBatch::~PngBatch() {
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_room.notify_all();
+    for (std::thread& t : m_workers)
+        t.join();
+}
+
+PngBatch::Made PngBatch::make(std::size_t i) const {
+    Made made;
+    made.done = true;
+    if (const std::optional<ImageExportInput> in = m_input(i))
+        made.result = encodeBarcodePng(*in, made.bytes);
+    else
+        made.result = ImageExportResult{true, {}};
+    return made;
+}
+
+std::optional<ImageExportResult> PngBatch::take(std::size_t i, QByteArray& bytes) {
+    Made made;
+    if (m_workers.empty()) {
+        made = make(i);
+    } else {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_taken = i;
+        // Makers held back by the distance from the taking go on once it has come half
+        // way, and make the next half in one go.
+        if (m_sleeping > 0 && m_next < m_taken + kAhead / 2)
+            m_room.notify_all();
+        m_waitingFor = i;
+        m_madeOne.wait(lock, [&] { return m_made[i].done; });
+        m_waitingFor = kNone;
+        made = std::move(m_made[i]);
+    }
+    bytes = std::move(made.bytes);
+    return made.result;
+}
+
+void PngBatch::work() {
+    for (;;) {
+        std::size_t i = 0;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_stop && m_next < m_made.size() && m_next >= m_taken + kAhead) {
+                ++m_sleeping;
+                m_room.wait(lock, [&] {
+                    return m_stop || m_next >= m_made.size() || m_next < m_taken + kAhead / 2;
+                });
+                --m_sleeping;
+            }
+            if (m_stop || m_next >= m_made.size())
+                return;
+            i = m_next++;
+        }
+        Made made = make(i);
+        bool awaited = false;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_made[i] = std::move(made);
+            awaited = m_waitingFor == i;
+        }
+        if (awaited)
+            m_madeOne.notify_one();
+    }
 }
 
 } // namespace printing

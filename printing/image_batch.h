@@ -3,8 +3,19 @@
 // one folder, each exactly the file the image export writes for that code alone, named
 // after its code.
 
+#include "printing/barcode_raster.h"
+
+#include <QByteArray>
 #include <QSet>
 #include <QString>
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace printing {
 
@@ -23,6 +34,50 @@ public:
 
 private:
     QSet<QString> m_taken; // lower case
+};
+
+// The PNG files of a batch, made ahead of their writing on the processor's cores (they are
+// drawn without Qt's drawing classes, so several can be made at once) and handed out in the
+// batch's order, each once.
+class PngBatch {
+public:
+    // `count` images, image i drawn from `input(i)`; none: no image for it (a refused code).
+    // `input` is called on the makers' threads. Without `ahead` every image is made when it
+    // is taken, on the taking thread.
+    PngBatch(std::size_t count, std::function<std::optional<ImageExportInput>(std::size_t)> input,
+             bool ahead);
+    ~PngBatch();
+    PngBatch(const PngBatch&) = delete;
+    PngBatch& operator=(const PngBatch&) = delete;
+
+    // The PNG file of image `i` in `bytes`, or why it could not be made; none when its line
+    // must be drawn as text, which only the caller can do.
+    std::optional<ImageExportResult> take(std::size_t i, QByteArray& bytes);
+
+private:
+    // How far the makers may run ahead of the taking.
+    static constexpr std::size_t kAhead = 64;
+    static constexpr std::size_t kNone = std::size_t(-1);
+
+    struct Made {
+        bool done = false;
+        std::optional<ImageExportResult> result;
+        QByteArray bytes;
+    };
+    Made make(std::size_t i) const;
+    void work();
+
+    std::function<std::optional<ImageExportInput>(std::size_t)> m_input;
+    std::vector<Made> m_made;
+    std::mutex m_mutex;
+    std::condition_variable m_madeOne; // the taking waits for its image
+    std::condition_variable m_room;    // makers wait for the taking to come nearer
+    std::size_t m_next = 0;            // the next image to make
+    std::size_t m_taken = 0;           // the image being taken
+    std::size_t m_waitingFor = kNone;  // the image the taking waits for
+    int m_sleeping = 0;                // makers held back
+    bool m_stop = false;
+    std::vector<std::thread> m_workers;
 };
 
 } // namespace printing
