@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Quillmark needs to build, run and test, when missing.
-# With --bench, also the peers the benchmarks in bench/ measure against (glabels-3-batch,
-# libzint); without them those benchmarks leave the peers' figures out.
+# With --bench, also the peer the benchmarks in bench/ measure against (glabels-3-batch);
+# without it those benchmarks leave its figures out.
 set -euo pipefail
 
 packages=(
@@ -16,6 +16,8 @@ packages=(
     python3 python3-fonttools fonts-ocr-b
     # tests and benchmarks
     googletest libgtest-dev libzxing-dev poppler-utils
+    # two-dimensional symbols (QR Code, Data Matrix) are encoded by libzint
+    libzint-dev
     # checking the structure of the PDF files written
     qpdf
     # a private session bus for the show-in-folder test
@@ -48,8 +50,8 @@ packages=(
 )
 
 if [ "${1:-}" = "--bench" ]; then
-    # the benchmarks' peers: glabels-3-batch prints data sheets, libzint encodes
-    packages+=(glabels libzint-dev)
+    # the benchmarks' peer: glabels-3-batch prints data sheets
+    packages+=(glabels)
 fi
 
 missing=()
