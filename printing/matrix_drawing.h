@@ -1,0 +1,29 @@
+#pragma once
+// Two-dimensional symbols on any device: on raster devices every module a whole number of
+// device pixels with hard edges, on vector output one filled path of the modules' runs, so
+// that a PDF stays small. The quiet zone is left white around the modules.
+
+#include "symbology/matrix_codes.h"
+
+#include <QColor>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+
+class QPainter;
+
+namespace printing {
+
+// The dark modules of `m` as one path of rectangles, each a run of dark modules of a row,
+// modules `module` large, the symbol's top-left module at `topLeft`.
+QPainterPath matrixPath(const symbology::ModuleMatrix& m, QPointF topLeft, double module);
+
+// Draws `m` in `colour` into `box` (the painter's units): the symbol with its quiet zone of
+// `quiet` modules fills the box's shorter side at most, centred. On a device that draws
+// whole pixels the module is a whole number of device pixels (the largest that fits, at
+// least 1) and the modules' edges are hard; elsewhere the modules are exact. The module
+// size used, in the painter's units.
+double drawMatrix(QPainter& painter, const symbology::ModuleMatrix& m, int quiet, const QRectF& box,
+                  const QColor& colour);
+
+} // namespace printing
