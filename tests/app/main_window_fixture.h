@@ -9,6 +9,7 @@
 #include "platform/shell.h"
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
+#include "support/offscreen_app.h"
 #include "support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -25,24 +26,11 @@
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    // One application for the whole run, on an offscreen screen of 1920 x 1080 (the
-    // plugin's own screen is smaller than the window).
+    // One application for the whole run, prepared as the program prepares its own.
     static void SetUpTestSuite() {
         if (qApp)
             return;
-        static QTemporaryDir config;
-        QFile file(config.filePath("screen.json"));
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1920,
-                          "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-            file.close();
-        }
-        static QByteArray platform = "offscreen:configfile=" + file.fileName().toUtf8();
-        static char name[] = "test_main_window";
-        static char option[] = "-platform";
-        static char* argv[] = {name, option, platform.data(), nullptr};
-        static int argc = 3;
-        new QApplication(argc, argv);
+        testing_support::ensureWidgetApplication("test_main_window");
         startup::prepareApplication(QStringLiteral(QUILLMARK_APP_DIR));
     }
 

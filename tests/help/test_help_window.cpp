@@ -2,6 +2,7 @@
 
 #include "help/ui/help.h"
 #include "help/ui/help_window.h"
+#include "support/offscreen_app.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +35,7 @@ QString installedCollection() {
 
 class HelpWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (qApp)
-            return;
-        static int argc = 1;
-        static char name[] = "test_help_window";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { testing_support::ensureWidgetApplication("test_help_window"); }
 
     void SetUp() override {
         ASSERT_TRUE(work.isValid());

@@ -10,6 +10,7 @@
 #include "printing/shown_barcode.h"
 #include "printing/ui/barcode_view.h"
 
+#include "support/offscreen_app.h"
 #include "symbology/encoders.h"
 #include "symbology/render.h"
 
@@ -177,12 +178,7 @@ class RasterBars : public ::testing::Test {
 protected:
     void SetUp() override {
         // The barcode area is a widget: the application must be a widget application.
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test_raster_bars";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        testing_support::ensureWidgetApplication("test_raster_bars");
         testing_support::ensureBarcodeFonts();
     }
 };

@@ -12,6 +12,7 @@
 #include "settings/backup_file.h"
 #include "settings/settings_store.h"
 #include "support/full_disk.h"
+#include "support/offscreen_app.h"
 #include "support/processes.h"
 #include "support/scripted_dialogs.h"
 
@@ -105,24 +106,7 @@ public:
 
 class ReglagesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (qApp)
-            return;
-        static QTemporaryDir config;
-        QFile file(config.filePath("screen.json"));
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1920,
-                          "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-            file.close();
-        }
-        static QByteArray platform = "offscreen:configfile=" + file.fileName().toUtf8();
-        static char name[] = "test_reglages";
-        static char option[] = "-platform";
-        static char* argv[] = {name, option, platform.data(), nullptr};
-        // Screenshots are taken on the session's own display (Xvfb, for example).
-        static int argc = qEnvironmentVariableIsSet("QUILLMARK_SCREENSHOTS") ? 1 : 3;
-        new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { testing_support::ensureWidgetApplication("test_reglages"); }
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());

@@ -5,6 +5,7 @@
 #include "https_server.h"
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
+#include "support/offscreen_app.h"
 #include "update/update_site.h"
 
 #include <gtest/gtest.h>
@@ -85,12 +86,7 @@ inline bool waitUntil(const std::function<bool()>& done, int ms = 15000) {
 
 // One application for the whole test program.
 inline void ensureApplication() {
-    if (!qApp) {
-        static char name[] = "test_update";
-        static char* argv[] = {name, nullptr};
-        static int argc = 1;
-        new QApplication(argc, argv);
-    }
+    testing_support::ensureWidgetApplication("test_update");
 }
 
 class UpdateTest : public ::testing::Test {
