@@ -3,14 +3,9 @@
 // with numbered codes, or numbers the titles or comments of its rows. Modal over the data
 // sheet window and kept for the whole run, so its boxes keep what was typed.
 
-#include <QDialog>
+#include "ui_generer_serie.h"
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
+#include <QDialog>
 
 namespace datasheet {
 class DataSheet;
@@ -24,7 +19,8 @@ class Dialogs;
 class MainWindowLink;
 } // namespace platform
 
-class GenererSerie : public QDialog {
+// The controls are the Designer form generer_serie.ui, whose object names are their names.
+class GenererSerie : public QDialog, public Ui::GenererSerie {
     Q_OBJECT
 public:
     // Works on `sheet`; every type chosen goes into `typeCodeCourant`, the type the data
@@ -33,19 +29,9 @@ public:
                  platform::MainWindowLink& main, platform::Dialogs& dialogs,
                  QWidget* parent = nullptr);
 
-    QComboBox* ComboType = nullptr;    // "Barcode type"
-    QSpinBox* NumericNombre = nullptr; // "Number of barcode"
-    QGroupBox* GroupBox1 = nullptr;
-    QLineEdit* TxtPrefixe = nullptr;
-    QLineEdit* TxtDe = nullptr; // From
-    QLineEdit* TxtA = nullptr;  // To
-    QLineEdit* TxtSuffixe = nullptr;
-    QPushButton* ButtonGenererCodes = nullptr;
-    QPushButton* ButtonGenererTitres = nullptr;
-    QPushButton* ButtonGenererCommentaires = nullptr;
-    QPushButton* ButtonFermer = nullptr;
-    QPushButton* ButtonAide = nullptr;
-    QLabel* PictureBox1 = nullptr;
+    // --- Controls (generer_serie.ui) ---
+    // ComboType is "Barcode type", NumericNombre "Number of barcode", TxtDe and TxtA the
+    // range From and To.
 
     // The first showing: the type list takes the data sheet's current type.
     void GenererSerie_Load();

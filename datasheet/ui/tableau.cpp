@@ -4,6 +4,7 @@
 #include "datasheet/sheet_file.h"
 #include "datasheet/ui/generer_serie.h"
 #include "datasheet/ui/sheet_delegate.h"
+#include "datasheet/ui/sheet_grid.h"
 #include "platform/app_folder.h"
 #include "platform/command_keys.h"
 #include "platform/dialogs.h"
@@ -40,10 +41,9 @@ using settings::entries::kSheetFolder;
 
 namespace {
 
-// Window and grid geometry, in pixels of the client area.
-constexpr QSize kClientSize(872, 688);
 // How long the window's tooltips stay.
 constexpr int kToolTipDurationMs = 9000;
+// Grid geometry, in pixels of the client area.
 constexpr int kGridLeft = 10;
 constexpr int kGridTop = 118;
 // The borders the window was designed with (its outer size less its client area), so the
@@ -53,8 +53,6 @@ constexpr int kNumberWidth = 100;
 constexpr int kRowHeight = 30;
 // Type : Code : Title : Comment share the width the Number column leaves.
 constexpr int kWidthRatios[] = {50, 80, 100, 100};
-
-const QColor kToolbarColour(250, 238, 197);
 
 QString title() {
     return QString::fromLatin1(product::kMessageTitle);
@@ -66,137 +64,53 @@ QIcon picture(const char* name) {
 
 } // namespace
 
-void SheetGrid::commitEdit() {
-    if (!editing())
-        return;
-    if (QWidget* editor = indexWidget(currentIndex())) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-}
-
 Tableau::Tableau(platform::MainWindowLink& main, SettingsStore& store, platform::Dialogs& dialogs,
                  QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint),
       m_main(main), m_store(store), m_dialogs(dialogs) {
-    setObjectName(QStringLiteral("Tableau"));
-    setWindowTitle(QStringLiteral("Edit/Create Data Sheet"));
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     setAutoFillBackground(true);
     buildControls();
     styleGrid();
-    resize(kClientSize);
     placeControls();
 }
 
 Tableau::~Tableau() = default;
 
 void Tableau::buildControls() {
-    ToolStrip1 = new QToolBar(this);
-    ToolStrip1->setObjectName(QStringLiteral("ToolStrip1"));
-    ToolStrip1->setIconSize(QSize(25, 25));
-    ToolStrip1->setMovable(false);
-    ToolStrip1->setStyleSheet(
-        QStringLiteral("QToolBar { background: %1; border: none; }").arg(kToolbarColour.name()));
+    setupUi(this);
+    // The pictures come from the application folder, and Designer takes whole point sizes
+    // only: both are set here.
     QStyle* st = style();
-    auto action = [this](QAction*& a, const char* name, const QIcon& icon, const char* tip) {
-        a = new QAction(icon, QString::fromLatin1(tip), this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setToolTip(QString::fromLatin1(tip));
-    };
-    action(Ouvrir, "Ouvrir", st->standardIcon(QStyle::SP_DialogOpenButton), "Open");
-    action(Enregistrer, "Enregistrer", st->standardIcon(QStyle::SP_DialogSaveButton), "Save as");
-    action(AjouterLigne, "AjouterLigne", picture("addrow.png"), "Add a row");
-    action(DupliquerLigne, "DupliquerLigne", picture("duplicaterow.png"), "Duplicate the row");
-    action(SupprimerLignes, "SupprimerLignes", picture("removerows.png"), "Remove selected rows");
-    action(SupprimerTout, "SupprimerTout", picture("removeall.png"), "Remove all");
-    action(Aide, "Aide", picture("help.png"), "help");
-    action(Reglages, "Reglages", picture("settings.png"), "General Settings");
-    ToolStrip1->addAction(Ouvrir);
-    ToolStrip1->addSeparator();
-    ToolStrip1->addAction(Enregistrer);
-    ToolStrip1->addSeparator();
-    ToolStrip1->addAction(AjouterLigne);
-    ToolStrip1->addSeparator();
-    ToolStrip1->addAction(DupliquerLigne);
-    ToolStrip1->addSeparator();
-    ToolStrip1->addAction(SupprimerLignes);
-    ToolStrip1->addSeparator();
-    ToolStrip1->addAction(SupprimerTout);
+    Ouvrir->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
+    Enregistrer->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    for (const auto& [action, image] :
+         {std::pair{AjouterLigne, "addrow.png"}, std::pair{DupliquerLigne, "duplicaterow.png"},
+          std::pair{SupprimerLignes, "removerows.png"}, std::pair{SupprimerTout, "removeall.png"},
+          std::pair{Aide, "help.png"}, std::pair{Reglages, "settings.png"}})
+        action->setIcon(picture(image));
+    // Help and settings sit at the toolbar's right end.
     auto* spacer = new QWidget(ToolStrip1);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    ToolStrip1->addWidget(spacer);
-    ToolStrip1->addAction(Aide);
-    ToolStrip1->addAction(Reglages);
+    ToolStrip1->insertWidget(Aide, spacer);
     platform::allowItemReorder(ToolStrip1);
 
-    auto button = [this](QPushButton*& b, const char* name, const char* text, const char* tip) {
-        b = new QPushButton(QString::fromLatin1(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        if (tip)
-            b->setToolTip(QString::fromLatin1(tip));
-    };
-    auto imageButton = [&](QPushButton*& b, const char* name, const char* tip, const char* image,
-                           QSize size) {
-        button(b, name, "", tip);
-        b->setIcon(picture(image));
-        b->setIconSize(size);
-        b->setFlat(true);
-    };
-    imageButton(ButtonGenerer, "ButtonGenerer", "code series generator", "generator.png",
-                QSize(44, 44));
-    imageButton(Button_Import_Excel, "Button_Import_Excel", "Import from Excel", "excel.png",
-                QSize(40, 40));
-    imageButton(Button_ImportOpen_Office, "Button_ImportOpen_Office",
-                "Import from Open-Office Calc", "calc.png", QSize(40, 40));
-    for (QPushButton* b : {ButtonGenerer, Button_Import_Excel, Button_ImportOpen_Office})
-        b->resize(56, 54);
-
-    button(ButtonAfficher, "ButtonAfficher", "Display the selected row on the main screen",
-           nullptr);
+    for (const auto& [button, image] :
+         {std::pair{ButtonGenerer, "generator.png"}, std::pair{Button_Import_Excel, "excel.png"},
+          std::pair{Button_ImportOpen_Office, "calc.png"},
+          std::pair{ButtonReglagesImpression, "settings.png"},
+          std::pair{ButtonApercu, "preview.png"}, std::pair{ButtonImprimer, "print.png"}})
+        button->setIcon(picture(image));
     QFont buttonFont(QStringLiteral("Microsoft Sans Serif"));
     buttonFont.setPointSizeF(9.75);
     ButtonAfficher->setFont(buttonFont);
-    ButtonAfficher->setStyleSheet(QStringLiteral("QPushButton { background: lightgray; }"));
-    ButtonAfficher->resize(347, 30);
-    ButtonAfficher->setEnabled(false); // until the current cell first changes
 
-    DataGridViewCode = new SheetGrid(this);
-    DataGridViewCode->setObjectName(QStringLiteral("DataGridViewCode"));
     DataGridViewCode->setModel(&m_sheet);
     DataGridViewCode->setItemDelegate(new SheetDelegate(DataGridViewCode));
-
-    imageButton(ButtonReglagesImpression, "ButtonReglagesImpression", "printing settings",
-                "settings.png", QSize(32, 32));
-    imageButton(ButtonApercu, "ButtonApercu", "Print Preview", "preview.png", QSize(32, 32));
-    imageButton(ButtonImprimer, "ButtonImprimer", "Print", "print.png", QSize(32, 32));
-    for (QPushButton* b : {ButtonReglagesImpression, ButtonApercu, ButtonImprimer})
-        b->resize(44, 44);
-    LabelPremiereEtiquette = new QLabel(QStringLiteral("First label"), this);
-    LabelPremiereEtiquette->resize(72, 30);
-    ListPremiereEtiquette = new QSpinBox(this);
-    ListPremiereEtiquette->setObjectName(QStringLiteral("ListPremiereEtiquette"));
-    ListPremiereEtiquette->setRange(1, 9999);
-    ListPremiereEtiquette->resize(70, 30);
-    LabelPremiereEtiquette->setBuddy(ListPremiereEtiquette);
-    ListPremiereEtiquette->setToolTip(
-        QStringLiteral("First free label of the sheet, counted row by row from 1: the labels "
-                       "before it are left empty on the first page"));
-    ButtonCartePlanche = new QPushButton(QStringLiteral("…"), this);
-    ButtonCartePlanche->setObjectName(QStringLiteral("ButtonCartePlanche"));
-    ButtonCartePlanche->resize(30, 30);
-    ButtonCartePlanche->setAccessibleName(QStringLiteral("Choose the first label on a map"));
-    ButtonCartePlanche->setToolTip(
-        QStringLiteral("Choose the first free label on a map of the sheet"));
-    LabelNbLignes = new QLabel(this);
-    LabelNbLignes->setObjectName(QStringLiteral("LabelNbLignes"));
-    LabelNbLignes->resize(200, 20);
-    button(ButtonFermer, "ButtonFermer", "Close", nullptr);
-    ButtonFermer->resize(87, 28);
 
     // The main window's keys for the same commands.
     Ouvrir->setShortcuts(platform::kOpenKeys);
@@ -254,6 +168,7 @@ void Tableau::buildControls() {
         if (!w->toolTip().isEmpty())
             w->setToolTipDuration(kToolTipDurationMs);
     }
+    // "Display" starts disabled, until the current cell first changes.
     connect(DataGridViewCode->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { ButtonAfficher->setEnabled(true); });
 }

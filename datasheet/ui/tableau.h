@@ -9,18 +9,14 @@
 #include "datasheet/import/spreadsheet_import.h"
 #include "datasheet/sheet_print.h"
 
-#include <QSpinBox>
-#include <QTableView>
+#include "ui_tableau.h"
+
 #include <QWidget>
 
 #include <memory>
 
-class QAction;
-class QLabel;
 class QPainter;
 class QPrinter;
-class QPushButton;
-class QToolBar;
 class SettingsStore;
 class GenererSerie;
 
@@ -29,19 +25,8 @@ class Dialogs;
 class MainWindowLink;
 } // namespace platform
 
-// The grid: a table view that can commit the edit in progress on request.
-class SheetGrid : public QTableView {
-    Q_OBJECT
-public:
-    using QTableView::QTableView;
-
-    // Writes the open editor's text into its cell and closes the editor.
-    void commitEdit();
-    // The grid is editing a cell.
-    bool editing() const { return state() == QAbstractItemView::EditingState; }
-};
-
-class Tableau : public QWidget {
+// The controls are the Designer form tableau.ui, whose object names are their names.
+class Tableau : public QWidget, public Ui::Tableau {
     Q_OBJECT
 public:
     // `main` is the main window, which outlives this window; `store` keeps the data sheet
@@ -62,30 +47,10 @@ public:
     QString TYPECODECOURANT;      // Type of a row added to an empty sheet
     bool PREMIERLANCEMENT = true; // the window has not been active yet
 
-    // --- Controls ---
-    QToolBar* ToolStrip1 = nullptr;
-    QAction* Ouvrir = nullptr;
-    QAction* Enregistrer = nullptr;
-    QAction* AjouterLigne = nullptr;
-    QAction* DupliquerLigne = nullptr;
-    QAction* SupprimerLignes = nullptr;
-    QAction* SupprimerTout = nullptr;
-    QAction* Aide = nullptr;
-    QAction* Reglages = nullptr;
-
-    QPushButton* ButtonGenerer = nullptr;
-    QPushButton* Button_Import_Excel = nullptr;
-    QPushButton* Button_ImportOpen_Office = nullptr;
-    QPushButton* ButtonAfficher = nullptr; // hand the current row to the main window
-    SheetGrid* DataGridViewCode = nullptr;
-    QPushButton* ButtonReglagesImpression = nullptr;
-    QPushButton* ButtonApercu = nullptr;
-    QPushButton* ButtonImprimer = nullptr;
-    QLabel* LabelNbLignes = nullptr; // row counter
-    QLabel* LabelPremiereEtiquette = nullptr;
-    QSpinBox* ListPremiereEtiquette = nullptr; // first free label of a sheet partly used
-    QPushButton* ButtonCartePlanche = nullptr; // the first free label, chosen on a map
-    QPushButton* ButtonFermer = nullptr;
+    // --- Controls (tableau.ui) ---
+    // ButtonAfficher hands the current row to the main window; LabelNbLignes counts the
+    // rows; ListPremiereEtiquette is the first free label of a sheet partly used, which
+    // ButtonCartePlanche chooses on a map.
 
     // The series generator, once it has been opened.
     GenererSerie* generator() const { return m_generator.get(); }
