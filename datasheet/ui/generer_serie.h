@@ -21,8 +21,11 @@ struct Inputs;
 
 namespace platform {
 class Dialogs;
-class MainWindowLink;
 } // namespace platform
+
+namespace settings {
+class CodeEntryLink;
+} // namespace settings
 
 class GenererSerie : public QDialog {
     Q_OBJECT
@@ -30,7 +33,7 @@ public:
     // Works on `sheet`; every type chosen goes into `typeCodeCourant`, the type the data
     // sheet gives a row added to an empty sheet.
     GenererSerie(datasheet::DataSheet& sheet, QString& typeCodeCourant,
-                 platform::MainWindowLink& main, platform::Dialogs& dialogs,
+                 settings::CodeEntryLink& main, platform::Dialogs& dialogs,
                  QWidget* parent = nullptr);
 
     QComboBox* ComboType = nullptr;    // "Barcode type"
@@ -61,6 +64,6 @@ private:
 
     datasheet::DataSheet& m_sheet;
     QString& m_typeCodeCourant;
-    platform::MainWindowLink& m_main;
+    settings::CodeEntryLink& m_main;
     platform::Dialogs& m_dialogs;
 };
