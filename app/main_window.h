@@ -1,7 +1,8 @@
 #pragma once
 // Form1, the main window: the hub of the program. It owns the settings record, the code
 // being edited and its barcode; the windows that drive it (data sheet, generator, settings
-// dialog) see it through platform::MainWindowLink.
+// dialog) see it through settings::CodeEntryLink, the update and about windows through
+// platform::ProgramLink.
 //
 // The implementation is split by feature, each file wiring its own controls in one
 // connectX(): main_window.cpp (construction, start-up, closing, the link), _layout (menus,
@@ -11,9 +12,9 @@
 // _update (the update check and the about window).
 // A handler reads its controls, calls a widget-free rule and writes its controls.
 
-#include "platform/main_window_link.h"
 #include "printing/sheet_printer.h"
 #include "printing/shown_barcode.h"
+#include "settings/code_entry_link.h"
 #include "settings/settings_record.h"
 #include "symbology/symbology.h"
 
@@ -50,7 +51,7 @@ class BarcodeView;
 } // namespace printing
 
 // The settings record's fields are public fields of the window under their own names.
-class Form1 : public QMainWindow, public settings::SettingsRecord, public platform::MainWindowLink {
+class Form1 : public QMainWindow, public settings::SettingsRecord, public settings::CodeEntryLink {
     Q_OBJECT
 public:
     using Symbology = symbology::Symbology;
@@ -173,9 +174,9 @@ public:
     void fitToWorkArea(const QRect& workArea);
 
     // Opens a web page in the user's browser.
-    void LancerPageWeb3(const QString& address);
+    void LancerPageWeb3(const QString& address) override;
     // A new mail to support.
-    void Contact();
+    void Contact() override;
     // Opens the mail program on a new message.
     void SendMail(const QString& address, const QString& cc, const QString& bcc,
                   const QString& subject, const QString& body);
@@ -222,7 +223,7 @@ public:
     // The sheet the print commands make of the barcode shown, its title and comment.
     printing::SheetJob currentSheetJob() const;
 
-    // --- platform::MainWindowLink ---
+    // --- settings::CodeEntryLink and platform::ProgramLink ---
     QWidget* mainWindow() override { return this; }
     settings::SettingsRecord& settingsRecord() override { return *this; }
     Symbology symbology() const override { return m_symbology; }

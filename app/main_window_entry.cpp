@@ -117,11 +117,10 @@ void Form1::connectEntry() {
 
     connect(ButtonFontPresente, &QPushButton::clicked, this, &Form1::ButtonFontPresente_Click);
     connect(ButtonAddCode128, &QPushButton::clicked, this, [this] {
-        platform::registerFontFile(appFile(QString::fromLatin1(platform::kCode128FontFile)));
+        platform::registerFontFile(appFile(symbology::fontFile(Symbology::Code128)));
     });
-    connect(ButtonAddEan13, &QPushButton::clicked, this, [this] {
-        platform::registerFontFile(appFile(QString::fromLatin1(platform::kEanFontFile)));
-    });
+    connect(ButtonAddEan13, &QPushButton::clicked, this,
+            [this] { platform::registerFontFile(appFile(symbology::fontFile(Symbology::Ean13))); });
 }
 
 QString Form1::titlePlaceholder() {

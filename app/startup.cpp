@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "platform/fonts.h"
+#include "symbology/symbology.h"
 
 #include <QApplication>
 #include <QProxyStyle>
@@ -34,7 +35,7 @@ void prepareApplication(const QString& appFolder) {
     // Tooltip timings belong to the style; set before any control is polished.
     QApplication::setStyle(new ToolTipStyle);
     QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, true);
-    platform::registerBarcodeFonts(appFolder);
+    platform::registerBarcodeFonts(symbology::fontFiles(), appFolder);
 }
 
 } // namespace startup

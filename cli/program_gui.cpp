@@ -1,6 +1,7 @@
 #include "cli/program.h"
 
 #include "platform/fonts.h"
+#include "symbology/symbology.h"
 
 #include <QGuiApplication>
 
@@ -12,7 +13,7 @@ int runProgram(int argc, char* argv[], const Dispatch& dispatch) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    platform::registerBarcodeFonts();
+    platform::registerBarcodeFonts(symbology::fontFiles());
     return runInApplication(app, dispatch);
 }
 

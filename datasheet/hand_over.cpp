@@ -1,6 +1,6 @@
 #include "datasheet/hand_over.h"
 
-#include "platform/main_window_link.h"
+#include "settings/code_entry_link.h"
 #include "symbology/symbology.h"
 
 namespace datasheet {
@@ -15,7 +15,7 @@ QString handOverCode(const QString& type, const QString& code) {
     return code;
 }
 
-void handOver(const Row& row, platform::MainWindowLink& main) {
+void handOver(const Row& row, settings::CodeEntryLink& main) {
     const QString type = row[Column::Type].value_or(QString()).toUpper();
     if (const std::optional<symbology::Symbology> s = symbology::fromSheetTag(type))
         main.selectSymbology(*s);

@@ -4,8 +4,8 @@
 
 #include "datasheet/row.h"
 
-namespace platform {
-class MainWindowLink;
+namespace settings {
+class CodeEntryLink;
 }
 
 namespace datasheet {
@@ -18,6 +18,6 @@ QString handOverCode(const QString& type, const QString& code);
 // Selects the row's symbology when its type names one, then, unless the row's code holds no
 // value, puts code, title and comment into the main window, presses Validate and brings
 // the main window to the front.
-void handOver(const Row& row, platform::MainWindowLink& main);
+void handOver(const Row& row, settings::CodeEntryLink& main);
 
 } // namespace datasheet

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/image_command.h"
 #include "platform/fonts.h"
+#include "symbology/symbology.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Never destroyed: the process ends with libFuzzer's exit, after static destructors.
     static auto* app = new QGuiApplication(*argc, *argv);
     Q_UNUSED(app);
-    platform::registerBarcodeFonts();
+    platform::registerBarcodeFonts(symbology::fontFiles());
     startFolder = QDir::currentPath();
     return 0;
 }

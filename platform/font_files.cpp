@@ -1,7 +1,6 @@
 #include "platform/font_files.h"
 
 #include "platform/app_folder.h"
-#include "symbology/encoders.h"
 
 namespace platform {
 
@@ -19,16 +18,11 @@ void setBarcodeFontFolder(const QString& appFolder) {
     registeredFolder() = appFolder;
 }
 
-QString barcodeFontFile(const QString& family) {
-    const char* file = nullptr;
-    if (family.compare(QLatin1String(symbology::kEanFontFamily), Qt::CaseInsensitive) == 0)
-        file = kEanFontFile;
-    else if (family.compare(QLatin1String(symbology::kCode128FontFamily), Qt::CaseInsensitive) == 0)
-        file = kCode128FontFile;
-    if (!file)
+QString barcodeFontFile(const QString& file) {
+    if (file.isEmpty())
         return {};
     const QString folder = registeredFolder().isEmpty() ? applicationFolder() : registeredFolder();
-    return folder + QLatin1Char('/') + QLatin1String(file);
+    return folder + QLatin1Char('/') + file;
 }
 
 } // namespace platform

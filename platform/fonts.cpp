@@ -3,7 +3,6 @@
 #include "platform/app_folder.h"
 
 #include <QFontDatabase>
-#include <QStringList>
 
 namespace platform {
 
@@ -11,14 +10,14 @@ bool registerFontFile(const QString& path) {
     return QFontDatabase::addApplicationFont(path) >= 0;
 }
 
-void registerBarcodeFonts(const QString& appFolder) {
+void registerBarcodeFonts(const QStringList& files, const QString& appFolder) {
     setBarcodeFontFolder(appFolder);
-    for (const char* file : {kCode128FontFile, kEanFontFile})
-        registerFontFile(appFolder + QLatin1Char('/') + QLatin1String(file));
+    for (const QString& file : files)
+        registerFontFile(appFolder + QLatin1Char('/') + file);
 }
 
-void registerBarcodeFonts() {
-    registerBarcodeFonts(applicationFolder());
+void registerBarcodeFonts(const QStringList& files) {
+    registerBarcodeFonts(files, applicationFolder());
 }
 
 bool FontInstallee(const QString& family) {

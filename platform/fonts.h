@@ -4,6 +4,7 @@
 #include "platform/font_files.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -11,10 +12,10 @@ namespace platform {
 // false when the file could not be loaded.
 bool registerFontFile(const QString& path);
 
-// Registers both barcode fonts from the fonts of `appFolder`, or of the application folder.
-// The folder is also where barcodeFontFile finds them.
-void registerBarcodeFonts(const QString& appFolder);
-void registerBarcodeFonts();
+// Registers the barcode font `files` (symbology::fontFiles()) from `appFolder`, or from the
+// application folder. The folder is also where barcodeFontFile finds them.
+void registerBarcodeFonts(const QStringList& files, const QString& appFolder);
+void registerBarcodeFonts(const QStringList& files);
 
 // True when an installed or registered family's name equals `family`, ignoring case.
 bool FontInstallee(const QString& family);

@@ -1,6 +1,7 @@
 #include "printing/barcode_shape.h"
 
 #include "platform/font_files.h"
+#include "symbology/symbology.h"
 
 #include <QFile>
 #include <QHash>
@@ -287,7 +288,7 @@ std::shared_ptr<const BarcodeShape> barcodeShape(const QString& family, const QS
     const std::lock_guard<std::mutex> lock(fontMutex());
     // Labels of one run draw one line over and over; a data sheet draws many.
     static QHash<QPair<QString, QString>, std::shared_ptr<const BarcodeShape>> kept;
-    const QString file = platform::barcodeFontFile(family);
+    const QString file = platform::barcodeFontFile(symbology::fontFileOfFamily(family));
     const QPair<QString, QString> key(file, glyphs);
     if (const auto it = kept.constFind(key); it != kept.constEnd())
         return *it;
@@ -303,7 +304,7 @@ LineAdvance barcodeLineAdvance(const QString& family, const QString& glyphs) {
         return {};
     // The module is the font's: the first line of a family takes it apart once.
     static QHash<QString, double> modules;
-    const QString file = platform::barcodeFontFile(family);
+    const QString file = platform::barcodeFontFile(symbology::fontFileOfFamily(family));
     double module = 0;
     {
         const std::lock_guard<std::mutex> lock(fontMutex());
@@ -329,7 +330,7 @@ LineAdvance barcodeLineAdvance(const QString& family, const QString& glyphs) {
 
 double barcodeFontLineHeight(const QString& family, int points, int dpi) {
     const std::lock_guard<std::mutex> lock(fontMutex());
-    const FT_Face face = fontFace(platform::barcodeFontFile(family));
+    const FT_Face face = fontFace(platform::barcodeFontFile(symbology::fontFileOfFamily(family)));
     if (!face)
         return 0;
     // Text layout takes the font at a whole pixel size and its ascent and descent in

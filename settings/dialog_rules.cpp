@@ -211,7 +211,7 @@ constexpr int kRandomCodeTries = 100;
 
 } // namespace
 
-void previewWithStandIns(platform::MainWindowLink& link) {
+void previewWithStandIns(CodeEntryLink& link) {
     const QString code = link.code();
     const QString title = link.title();
     const QString comment = link.comment();

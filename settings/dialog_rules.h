@@ -4,7 +4,7 @@
 // settings. The dialog reads its controls into a DialogState, calls these, and shows the
 // state again; quillmark-cli runs the same functions without a window.
 
-#include "platform/main_window_link.h"
+#include "settings/code_entry_link.h"
 #include "settings/settings_record.h"
 
 #include <QLocale>
@@ -143,7 +143,7 @@ void restoreFactorySettings(DialogState& state, SettingsRecord& record);
 // "Preview": the main window's print preview with stand-ins for what it lacks (a short
 // random code when no barcode is shown, "Title" and "Comment" for empty lines), after which
 // the window's code, barcode and lines are as they were.
-void previewWithStandIns(platform::MainWindowLink& link);
+void previewWithStandIns(CodeEntryLink& link);
 
 // The column count the spinner starts at when "Limit to" is ticked.
 int defaultColumns();

@@ -6,16 +6,20 @@ namespace symbology {
 
 namespace {
 
+// The shipped font files, under the application folder.
+constexpr const char* kEanFontFile = "Fonts/EAN13.ttf";
+constexpr const char* kCode128FontFile = "Fonts/CODE128-MOD.ttf";
+
 // clang-format off
 const std::array<Descriptor, 4> kRows = {{
     {Symbology::Ean8, "1", "EAN8", "EAN 8", "ean8", "EAN 8", "(7+1 digits)", "7 digit code",
-     kEanFontFamily, 7, 7, false, 100, 4, EAN8, CleDeControleEAN8, 0.264, 0},
+     kEanFontFamily, kEanFontFile, 7, 7, false, 100, 4, EAN8, CleDeControleEAN8, 0.264, 0},
     {Symbology::Ean13, "2", "EAN13", "EAN 13", "ean13", "EAN 13", "(12+1 digits)", "12 digit code",
-     kEanFontFamily, 12, 12, false, 70, 2, EAN13, CleDeControleEAN13, 0.264, 0},
+     kEanFontFamily, kEanFontFile, 12, 12, false, 70, 2, EAN13, CleDeControleEAN13, 0.264, 0},
     {Symbology::Ean128, "3", "EAN128", "EAN 128", "ean128", "EAN 128", "", "Code from 2 to 48 digits",
-     kCode128FontFamily, 0, 48, true, 0, 0, EAN128, nullptr, 0.25, 10},
+     kCode128FontFamily, kCode128FontFile, 0, 48, true, 0, 0, EAN128, nullptr, 0.25, 10},
     {Symbology::Code128, "4", "CODE128", "CODE 128", "code128", "CODE 128", "", "Code from 2 to 48 digits",
-     kCode128FontFamily, 0, 48, true, 0, 0, Code128, nullptr, 0.25, 10},
+     kCode128FontFamily, kCode128FontFile, 0, 48, true, 0, 0, Code128, nullptr, 0.25, 10},
 }};
 // clang-format on
 
@@ -54,6 +58,28 @@ QString checkDigit(Symbology s, QStringView code) {
 
 QString fontFamily(Symbology s) {
     return QString::fromLatin1(describe(s).fontFamily);
+}
+
+QString fontFile(Symbology s) {
+    return QString::fromLatin1(describe(s).fontFile);
+}
+
+QString fontFileOfFamily(QStringView family) {
+    for (const Descriptor& d : kRows) {
+        if (family.compare(QLatin1String(d.fontFamily), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(d.fontFile);
+    }
+    return {};
+}
+
+QStringList fontFiles() {
+    QStringList files;
+    for (const Descriptor& d : kRows) {
+        const QString file = QString::fromLatin1(d.fontFile);
+        if (!files.contains(file))
+            files.append(file);
+    }
+    return files;
 }
 
 bool hasCaption(Symbology s) {

@@ -1,12 +1,14 @@
 #pragma once
 // The four symbologies, one descriptor row each: every name a symbology goes by (settings
-// store, barcode documents, data sheets, command line, status bar), its font, how many
+// store, barcode documents, data sheets, command line, status bar), its font and the font's
+// file, how many
 // characters are typed, its encoder and check digit. Whoever needs to know something about
 // a symbology asks this table; nothing else spells these mappings.
 
 #include "symbology/encoders.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -27,6 +29,7 @@ struct Descriptor {
     const char* statusDigits; // its digits label ("" for the Code 128 family)
     const char* hint;         // text above the entry field
     const char* fontFamily;   // the barcode font that draws the glyph strings
+    const char* fontFile;     // that font's file in the application folder
     int typedLength;          // digits typed for an EAN (the check digit is computed); 0 else
     int maxTyped;             // longest code the entry field takes from the keyboard
     bool caption;             // Code 128 family: the code printed as a line under the bars
@@ -54,6 +57,14 @@ QString checkDigit(Symbology s, QStringView code);
 
 // The font family that draws the symbology's glyph strings.
 QString fontFamily(Symbology s);
+
+// The file of that font in the application folder ("Fonts/EAN13.ttf").
+QString fontFile(Symbology s);
+// The file of a barcode font family ("Code EAN13" or "Code 128", case ignored); "" for any
+// other family.
+QString fontFileOfFamily(QStringView family);
+// Every barcode font's file, once each.
+QStringList fontFiles();
 
 // Code 128 and EAN-128 print their code as a caption line under the bars.
 bool hasCaption(Symbology s);

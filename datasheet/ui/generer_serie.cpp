@@ -4,8 +4,8 @@
 #include "datasheet/series.h"
 #include "platform/app_folder.h"
 #include "platform/dialogs.h"
-#include "platform/main_window_link.h"
 #include "platform/product.h"
+#include "settings/code_entry_link.h"
 #include "symbology/symbology.h"
 
 #include <QKeyEvent>
@@ -39,7 +39,7 @@ QIcon picture(const char* name) {
 } // namespace
 
 GenererSerie::GenererSerie(datasheet::DataSheet& sheet, QString& typeCodeCourant,
-                           platform::MainWindowLink& main, platform::Dialogs& dialogs,
+                           settings::CodeEntryLink& main, platform::Dialogs& dialogs,
                            QWidget* parent)
     : QDialog(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),

@@ -16,8 +16,11 @@ struct Inputs;
 
 namespace platform {
 class Dialogs;
-class MainWindowLink;
 } // namespace platform
+
+namespace settings {
+class CodeEntryLink;
+} // namespace settings
 
 // The controls are the Designer form generer_serie.ui, whose object names are their names.
 class GenererSerie : public QDialog, public Ui::GenererSerie {
@@ -26,7 +29,7 @@ public:
     // Works on `sheet`; every type chosen goes into `typeCodeCourant`, the type the data
     // sheet gives a row added to an empty sheet.
     GenererSerie(datasheet::DataSheet& sheet, QString& typeCodeCourant,
-                 platform::MainWindowLink& main, platform::Dialogs& dialogs,
+                 settings::CodeEntryLink& main, platform::Dialogs& dialogs,
                  QWidget* parent = nullptr);
 
     // --- Controls (generer_serie.ui) ---
@@ -47,6 +50,6 @@ private:
 
     datasheet::DataSheet& m_sheet;
     QString& m_typeCodeCourant;
-    platform::MainWindowLink& m_main;
+    settings::CodeEntryLink& m_main;
     platform::Dialogs& m_dialogs;
 };

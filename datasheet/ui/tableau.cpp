@@ -8,12 +8,12 @@
 #include "platform/app_folder.h"
 #include "platform/command_keys.h"
 #include "platform/dialogs.h"
-#include "platform/main_window_link.h"
 #include "platform/product.h"
 #include "platform/toolbar_reorder.h"
 #include "printing/print_job.h"
 #include "printing/rounding.h"
 #include "printing/ui/first_label_map.h"
+#include "settings/code_entry_link.h"
 #include "settings/print_settings.h"
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
@@ -64,7 +64,7 @@ QIcon picture(const char* name) {
 
 } // namespace
 
-Tableau::Tableau(platform::MainWindowLink& main, SettingsStore& store, platform::Dialogs& dialogs,
+Tableau::Tableau(settings::CodeEntryLink& main, SettingsStore& store, platform::Dialogs& dialogs,
                  QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |

@@ -3,7 +3,7 @@
 // symbology, a code, a title, a comment and a number of labels. The main window creates the
 // one data sheet window with itself and shows it without blocking; closing only hides it,
 // so the rows stay for the whole run. The window drives the main window through
-// platform::MainWindowLink and never sees its controls.
+// settings::CodeEntryLink and never sees its controls.
 
 #include "datasheet/data_sheet.h"
 #include "datasheet/import/spreadsheet_import.h"
@@ -22,8 +22,11 @@ class GenererSerie;
 
 namespace platform {
 class Dialogs;
-class MainWindowLink;
 } // namespace platform
+
+namespace settings {
+class CodeEntryLink;
+} // namespace settings
 
 // The controls are the Designer form tableau.ui, whose object names are their names.
 class Tableau : public QWidget, public Ui::Tableau {
@@ -31,7 +34,7 @@ class Tableau : public QWidget, public Ui::Tableau {
 public:
     // `main` is the main window, which outlives this window; `store` keeps the data sheet
     // folder; `dialogs` shows every message, question and file chooser.
-    Tableau(platform::MainWindowLink& main, SettingsStore& store, platform::Dialogs& dialogs,
+    Tableau(settings::CodeEntryLink& main, SettingsStore& store, platform::Dialogs& dialogs,
             QWidget* parent = nullptr);
     ~Tableau() override;
 
@@ -117,7 +120,7 @@ private:
     bool renderRun(QPrinter& target);
     void importWorkbook(datasheet::import::Route route);
 
-    platform::MainWindowLink& m_main;
+    settings::CodeEntryLink& m_main;
     SettingsStore& m_store;
     platform::Dialogs& m_dialogs;
     datasheet::DataSheet m_sheet;

@@ -5,12 +5,12 @@
 
 #include "datasheet/sheet_limits.h"
 #include "platform/dialogs.h"
-#include "platform/main_window_link.h"
 #include "platform/print_spool.h"
 #include "platform/printers.h"
 #include "platform/product.h"
 #include "printing/print_job.h"
 #include "printing/printer_setup.h"
+#include "settings/code_entry_link.h"
 #include "settings/print_settings.h"
 #include "settings/settings_record.h"
 

@@ -3,9 +3,9 @@
 
 #include "platform/app_folder.h"
 #include "platform/dialogs.h"
-#include "platform/main_window_link.h"
 #include "platform/product.h"
 #include "settings/backup_file.h"
+#include "settings/code_entry_link.h"
 #include "settings/number_text.h"
 #include "settings/print_settings.h"
 #include "settings/settings_store.h"
@@ -52,7 +52,7 @@ QString unitCaption(const char* what, bool inches) {
 } // namespace
 
 Reglages::Reglages(SettingsRecord& record, SettingsStore& store, platform::Dialogs& dialogs,
-                   platform::MainWindowLink& link, std::function<platform::Printers()> listPrinters,
+                   settings::CodeEntryLink& link, std::function<platform::Printers()> listPrinters,
                    const QString& appFolder, QWidget* parent)
     : QDialog(parent), m_record(record), m_store(store), m_dialogs(dialogs), m_link(link),
       m_listPrinters(std::move(listPrinters)) {

@@ -23,7 +23,6 @@ class SettingsStore;
 
 namespace platform {
 class Dialogs;
-class MainWindowLink;
 } // namespace platform
 
 class Reglages : public QDialog, public Ui::Reglages {
@@ -37,7 +36,7 @@ public:
     // printers, asked once, when the dialog is first shown. The pictures come from
     // `appFolder`.
     Reglages(settings::SettingsRecord& record, SettingsStore& store, platform::Dialogs& dialogs,
-             platform::MainWindowLink& link,
+             settings::CodeEntryLink& link,
              std::function<platform::Printers()> listPrinters = platform::installedPrinters,
              const QString& appFolder = QString(), QWidget* parent = nullptr);
     ~Reglages() override;
@@ -123,7 +122,7 @@ private:
     settings::SettingsRecord& m_record;
     SettingsStore& m_store;
     platform::Dialogs& m_dialogs;
-    platform::MainWindowLink& m_link;
+    settings::CodeEntryLink& m_link;
     std::function<platform::Printers()> m_listPrinters;
     QLocale m_locale;
     QColor m_chooserColour = Qt::black; // the colour chooser opens on the last colour chosen

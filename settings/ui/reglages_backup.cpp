@@ -4,8 +4,8 @@
 #include "settings/ui/reglages.h"
 
 #include "platform/dialogs.h"
-#include "platform/main_window_link.h"
 #include "settings/backup_file.h"
+#include "settings/code_entry_link.h"
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
 

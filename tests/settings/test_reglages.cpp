@@ -8,13 +8,13 @@
 #include "settings/ui/stock_chooser.h"
 
 #include "platform/dialogs.h"
-#include "platform/main_window_link.h"
 #include "settings/backup_file.h"
 #include "settings/settings_store.h"
 #include "support/full_disk.h"
 #include "support/offscreen_app.h"
 #include "support/processes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_link.h"
 
 #include <gtest/gtest.h>
 
@@ -49,60 +49,7 @@ QString q(const char* s) {
 
 const platform::Printers kPrinters{{q("Office"), q("Label Writer")}, q("Office")};
 
-// The main window as the dialog sees it: a code field, a barcode made by "random code",
-// title and comment lines with placeholders, and a record of what was asked.
-class TestLink final : public platform::MainWindowLink {
-public:
-    QWidget window;
-    R record;
-    QString codeText, titleText, commentText;
-    bool shown = false;
-    int randomPresses = 0;
-    QStringList randomCodes = {q("QUILLMARK-RANDOM-LONG"), q("4006381333931")};
-    QStringList helpTopics;
-    int applied = 0;
-    // What the main window showed while its preview was open.
-    struct Seen {
-        QString code, title, comment;
-        bool shown;
-    };
-    std::vector<Seen> previews;
-
-    static QString titlePlaceholder() { return q("Type a title here"); }
-
-    QWidget* mainWindow() override { return &window; }
-    settings::SettingsRecord& settingsRecord() override { return record; }
-    symbology::Symbology symbology() const override { return symbology::Symbology::Code128; }
-    void selectSymbology(symbology::Symbology) override {}
-    QString code() const override { return codeText; }
-    void setCode(const QString& c) override { codeText = c; }
-    QString title() const override { return titleText; }
-    void setTitle(const QString& t) override { titleText = t; }
-    QString comment() const override { return commentText; }
-    void setComment(const QString& c) override { commentText = c; }
-    bool titleEmpty() const override {
-        return titleText.isEmpty() || titleText == titlePlaceholder();
-    }
-    bool barcodeShown() const override { return shown; }
-    void clearBarcode() override { shown = false; }
-    void pressValidate() override {}
-    void pressRandomCode() override {
-        codeText = randomCodes.value(randomPresses++ % randomCodes.size());
-        shown = true;
-    }
-    void showPrintPreview() override {
-        previews.push_back({codeText, titleText, commentText, shown});
-    }
-    void activateMainWindow() override {}
-    void settingsApplied() override { ++applied; }
-    void openSettings(int) override {}
-    QString printerForPrint(QWidget*) override { return {}; }
-    void showStatusMessage(const QString&) override {}
-    void openHelp(const QString& topic) override { helpTopics << topic; }
-    void LancerPageWeb3(const QString&) override {}
-    void Contact() override {}
-    void endForInstaller() override {}
-};
+using testing_support::TestLink;
 
 class ReglagesTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #include "render.h"
 
 #include "platform/fonts.h"
+#include "symbology/symbology.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -29,7 +30,7 @@ void ensureBarcodeFonts() {
     }
     // Registered as the program registers them, so that the drawing that reads the font files
     // finds them too.
-    platform::registerBarcodeFonts(QStringLiteral(QUILLMARK_APP_DIR));
+    platform::registerBarcodeFonts(symbology::fontFiles(), QStringLiteral(QUILLMARK_APP_DIR));
 }
 
 QFont barcodeFont(const QString& family, double pixelSize) {

@@ -45,3 +45,14 @@ TEST(SymbologyTable, EncoderCheckDigitAndFontFollowTheRow) {
     EXPECT_FALSE(isEan(Symbology::Code128));
     EXPECT_TRUE(hasCaption(Symbology::Ean128));
 }
+
+TEST(SymbologyTable, FontFilesFollowTheFamily) {
+    EXPECT_EQ(fontFile(Symbology::Ean8), "Fonts/EAN13.ttf");
+    EXPECT_EQ(fontFile(Symbology::Code128), "Fonts/CODE128-MOD.ttf");
+    // The barcode drawing asks by family, in any case.
+    EXPECT_EQ(fontFileOfFamily(u"code ean13"), "Fonts/EAN13.ttf");
+    EXPECT_EQ(fontFileOfFamily(u"CODE 128"), "Fonts/CODE128-MOD.ttf");
+    EXPECT_EQ(fontFileOfFamily(u"Code 39"), "");
+    EXPECT_EQ(fontFileOfFamily(u""), "");
+    EXPECT_EQ(fontFiles(), QStringList({"Fonts/EAN13.ttf", "Fonts/CODE128-MOD.ttf"}));
+}

@@ -1,8 +1,8 @@
-#include "test_link.h"
 #include "update_fixture.h"
 
 #include "platform/product.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_link.h"
 #include "update/ui/about_box.h"
 #include "update/ui/click_label.h"
 #include "update/ui/mise_a_jour.h"
@@ -36,7 +36,7 @@ protected:
         return w;
     }
 
-    TestLink link;
+    testing_support::TestLink link;
     testing_support::ScriptedDialogs dialogs;
     testing_support::RecordingShell shell;
 };

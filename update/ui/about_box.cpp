@@ -1,8 +1,8 @@
 #include "update/ui/about_box.h"
 
 #include "platform/dialogs.h"
-#include "platform/main_window_link.h"
 #include "platform/product.h"
+#include "platform/program_link.h"
 #include "update/ui/click_label.h"
 
 #include <QFile>
@@ -54,7 +54,7 @@ ClickLabel* linkLabel(QWidget* parent, const QString& text, const QRect& geometr
 
 } // namespace
 
-AboutBox::AboutBox(platform::MainWindowLink& link, platform::Dialogs& dialogs,
+AboutBox::AboutBox(platform::ProgramLink& link, platform::Dialogs& dialogs,
                    const QString& appFolder)
     : QDialog(link.mainWindow(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                      Qt::MSWindowsFixedSizeDialogHint),

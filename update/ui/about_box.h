@@ -9,7 +9,7 @@ class QLabel;
 
 namespace platform {
 class Dialogs;
-class MainWindowLink;
+class ProgramLink;
 } // namespace platform
 
 namespace update {
@@ -21,7 +21,7 @@ class AboutBox : public QDialog {
 public:
     // Opened over the main window of `link`, which opens the web page and writes the mail.
     // `appFolder` holds the pictures and the fonts' licence.
-    AboutBox(platform::MainWindowLink& link, platform::Dialogs& dialogs, const QString& appFolder);
+    AboutBox(platform::ProgramLink& link, platform::Dialogs& dialogs, const QString& appFolder);
 
     QLabel* LabelProduit = nullptr; // "Quillmark"
     QLabel* LabelVersion = nullptr; // "V " + the version
@@ -43,7 +43,7 @@ public:
 private:
     void AboutBox_Load();
 
-    platform::MainWindowLink& m_link;
+    platform::ProgramLink& m_link;
     platform::Dialogs& m_dialogs;
     QString m_appFolder;
 };

@@ -1,7 +1,7 @@
 #include "update/ui/mise_a_jour.h"
 
 #include "platform/dialogs.h"
-#include "platform/main_window_link.h"
+#include "platform/program_link.h"
 #include "platform/shell.h"
 #include "update/download.h"
 #include "update/version_check.h"
@@ -33,7 +33,7 @@ QPushButton* button(QWidget* parent, const QString& text, const QRect& geometry)
 // release is started and the program ends; anything else enables "Download now" again,
 // with a message unless only the start failed.
 void downloadEnded(const DownloadResult& result, const QPointer<MiseAjour>& window,
-                   platform::MainWindowLink& link, platform::Dialogs& dialogs,
+                   platform::ProgramLink& link, platform::Dialogs& dialogs,
                    platform::Shell& shell) {
     if (result.ok && shell.startInstaller(result.path)) {
         link.endForInstaller();
@@ -51,8 +51,8 @@ void downloadEnded(const DownloadResult& result, const QPointer<MiseAjour>& wind
 
 } // namespace
 
-MiseAjour::MiseAjour(platform::MainWindowLink& link, SettingsStore& store,
-                     platform::Dialogs& dialogs, platform::Shell& shell, const QString& folder)
+MiseAjour::MiseAjour(platform::ProgramLink& link, SettingsStore& store, platform::Dialogs& dialogs,
+                     platform::Shell& shell, const QString& folder)
     : QDialog(link.mainWindow(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                      Qt::MSWindowsFixedSizeDialogHint),
       m_link(link), m_store(store), m_dialogs(dialogs), m_shell(shell), m_folder(folder) {
@@ -95,7 +95,7 @@ void MiseAjour::ButtonTelecharger_Click() {
     auto* download = new Download(siteFromStore(m_store), m_folder, m_link.mainWindow());
     connect(download, &Download::progress, this, &MiseAjour::Download_ProgressChanged);
     QPointer<MiseAjour> window(this);
-    platform::MainWindowLink& link = m_link;
+    platform::ProgramLink& link = m_link;
     platform::Dialogs& dialogs = m_dialogs;
     platform::Shell& shell = m_shell;
     connect(download, &Download::finished, download,
@@ -115,10 +115,9 @@ void MiseAjour::ButtonFermer_Click() {
     close();
 }
 
-void offerNewVersion(platform::MainWindowLink& link, SettingsStore& store,
-                     platform::Dialogs& dialogs, platform::Shell& shell,
-                     const NetworkAvailable& networkAvailable, const QString& own,
-                     const QString& folder) {
+void offerNewVersion(platform::ProgramLink& link, SettingsStore& store, platform::Dialogs& dialogs,
+                     platform::Shell& shell, const NetworkAvailable& networkAvailable,
+                     const QString& own, const QString& folder) {
     if (!NouvelleVersionDisponible(siteFromStore(store), networkAvailable, own))
         return;
     if (!dialogs.ask(link.mainWindow(), QStringLiteral("Download the latest version"),

@@ -15,7 +15,7 @@ class SettingsStore;
 
 namespace platform {
 class Dialogs;
-class MainWindowLink;
+class ProgramLink;
 class Shell;
 } // namespace platform
 
@@ -28,7 +28,7 @@ class MiseAjour : public QDialog {
 public:
     // Opened over the main window of `link`. The release is fetched from the site the store
     // names and saved into `folder`; `shell` starts it.
-    MiseAjour(platform::MainWindowLink& link, SettingsStore& store, platform::Dialogs& dialogs,
+    MiseAjour(platform::ProgramLink& link, SettingsStore& store, platform::Dialogs& dialogs,
               platform::Shell& shell, const QString& folder);
 
     QPushButton* ButtonTelecharger = nullptr; // "Download now"
@@ -45,7 +45,7 @@ private:
     void MiseAjour_Load();
     void Download_ProgressChanged(int percent);
 
-    platform::MainWindowLink& m_link;
+    platform::ProgramLink& m_link;
     SettingsStore& m_store;
     platform::Dialogs& m_dialogs;
     platform::Shell& m_shell;
@@ -55,9 +55,8 @@ private:
 // The click on "new version available": asks the site again (when a network is available)
 // and, when a newer version than `own` is still published, asks the user, then opens the
 // update window modally. Nothing happens when the site cannot be reached.
-void offerNewVersion(platform::MainWindowLink& link, SettingsStore& store,
-                     platform::Dialogs& dialogs, platform::Shell& shell,
-                     const NetworkAvailable& networkAvailable, const QString& own,
-                     const QString& folder);
+void offerNewVersion(platform::ProgramLink& link, SettingsStore& store, platform::Dialogs& dialogs,
+                     platform::Shell& shell, const NetworkAvailable& networkAvailable,
+                     const QString& own, const QString& folder);
 
 } // namespace update

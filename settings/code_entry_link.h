@@ -1,30 +1,22 @@
 #pragma once
-// What the windows that drive the main window (data sheet, series generator, settings
-// dialog, update and about windows) may do with it. The main window implements this
-// interface; those windows get a MainWindowLink& and never include the main window's
-// header, so they live in libraries below the application.
+// What the windows that work with the main window's code entry (settings dialog, data
+// sheet, series generator) may do with it, besides what every window may ask of the
+// program. The main window implements this interface; those windows get a CodeEntryLink&
+// and never include the main window's header, so they live in libraries below the
+// application.
 
+#include "platform/program_link.h"
+#include "settings/settings_record.h"
 #include "symbology/symbology.h"
 
 #include <QString>
 
-class QWidget;
-
 namespace settings {
-struct SettingsRecord;
-}
 
-namespace platform {
-
-class MainWindowLink {
+class CodeEntryLink : public platform::ProgramLink {
 public:
-    virtual ~MainWindowLink() = default;
-
-    // The main window itself, as owner of dialogs and message boxes.
-    virtual QWidget* mainWindow() = 0;
-
     // The settings record the main window holds for the whole run.
-    virtual settings::SettingsRecord& settingsRecord() = 0;
+    virtual SettingsRecord& settingsRecord() = 0;
 
     // The symbology ticked; ticking another runs its whole set-up (code, barcode and,
     // unless remembered, title and comment are emptied). Ticking the one ticked changes
@@ -78,22 +70,6 @@ public:
     // "" after a message that says why there is none (the printer chosen is named when it
     // is not installed).
     virtual QString printerForPrint(QWidget* asking) = 0;
-
-    // Shows `text` in the main window's status bar for a while (a print sent, for example).
-    virtual void showStatusMessage(const QString& text) = 0;
-
-    // Opens the help on a topic path ("html/Tableaux.htm"), or on its contents when the
-    // path is empty. Never blocks, never reports a failure.
-    virtual void openHelp(const QString& topic) = 0;
-
-    // Opens a web address in the user's browser, trying the ways the main window knows;
-    // failures are silent.
-    virtual void LancerPageWeb3(const QString& address) = 0;
-    // Opens a new mail to support in the user's mail program, the program's version in it.
-    virtual void Contact() = 0;
-    // Ends the program as closing the main window does (asking only about data sheet rows
-    // not saved yet), so that an update just started can replace it.
-    virtual void endForInstaller() = 0;
 };
 
-} // namespace platform
+} // namespace settings
