@@ -9,6 +9,8 @@ namespace code_entry {
 bool keyAccepted(Symbology s, QChar c) {
     if (c.unicode() < 32)
         return true; // backspace and the clipboard shortcuts
+    if (symbology::isMatrix(s))
+        return true;
     const int code = symbology::cp1252Code(c.unicode());
     if (code < 0)
         return false;
@@ -38,12 +40,24 @@ QString pastedText(const QString& clipboard, qsizetype length, qsizetype selecte
     return clipboard.left(std::min(end, room));
 }
 
+int shortestCode(Symbology s) {
+    return symbology::isMatrix(s) ? 1 : 2;
+}
+
+QString matrixStatus(const symbology::ModuleMatrix& m, const QString& text) {
+    return QStringLiteral("(%1 x %2 modules, %3 characters)")
+        .arg(m.rows)
+        .arg(m.columns)
+        .arg(text.size());
+}
+
 QString code128Digits(const QString& code) {
     return QLatin1Char('(') + QString::number(code.trimmed().size()) + QLatin1String(" digits)");
 }
 
 QString randomCode(Symbology s, std::mt19937& rng) {
-    int count = symbology::describe(s).typedLength;
+    const bool gtin = s == Symbology::Gs1DataMatrix;
+    int count = gtin ? 13 : symbology::describe(s).typedLength;
     if (count == 0)
         count = std::uniform_int_distribution<int>(2, 39)(rng);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -51,7 +65,13 @@ QString randomCode(Symbology s, std::mt19937& rng) {
     code.reserve(count);
     for (int i = 0; i < count; ++i)
         code.append(QChar(u'0' + static_cast<int>(10 * unit(rng)) % 10));
-    return code;
+    if (!gtin)
+        return code;
+    // The GTIN's check digit: weights 3 and 1 from the right.
+    int sum = 0;
+    for (int i = 0; i < count; ++i)
+        sum += (code[count - 1 - i].unicode() - u'0') * (i % 2 == 0 ? 3 : 1);
+    return QStringLiteral("(01)") + code + QChar(u'0' + (10 - sum % 10) % 10);
 }
 
 } // namespace code_entry

@@ -16,9 +16,9 @@ namespace code_entry {
 using Symbology = symbology::Symbology;
 using symbology::isEan;
 
-// Keyboard filter: control characters (below 32) always pass; otherwise the character's
-// Windows-1252 code must be in the symbology's accepted set. Characters the code page
-// cannot represent are refused.
+// Keyboard filter: control characters (below 32) always pass; a matrix symbology takes any
+// character; otherwise the character's Windows-1252 code must be in the symbology's
+// accepted set. Characters the code page cannot represent are refused.
 bool keyAccepted(Symbology s, QChar c);
 
 // Typing `typed` (one key's text) into a field holding `length` characters of which
@@ -32,11 +32,20 @@ bool typingAccepted(Symbology s, const QString& typed, qsizetype length, qsizety
 // are not filtered: an encoder refuses what it cannot draw.
 QString pastedText(const QString& clipboard, qsizetype length, qsizetype selected, int maxLength);
 
+// The shortest code the Validate button takes: 2 characters for the Code 128 family, 1 for
+// the matrix codes.
+int shortestCode(Symbology s);
+
+// Status-bar text of a matrix symbol: "(21 x 21 modules, 11 characters)".
+QString matrixStatus(const symbology::ModuleMatrix& m, const QString& text);
+
 // Status-bar digits of a Code 128 / EAN-128 code: "(k digits)", k the length of the code
 // without spaces at either end.
 QString code128Digits(const QString& code);
 
-// A random code of digits: 7 for EAN-8, 12 for EAN-13, 2 to 39 for the other two.
+// A random code of digits: 7 for EAN-8, 12 for EAN-13, 2 to 39 for Code 128, EAN-128, QR
+// Code and Data Matrix; for GS1 DataMatrix a GTIN, "(01)" and 14 digits with their check
+// digit.
 QString randomCode(Symbology s, std::mt19937& rng);
 
 } // namespace code_entry

@@ -160,10 +160,11 @@ void Form1::applySetup(Symbology s) {
     m_maxLength = setup.maxTyped;
     ToolStripTypeCode->setText(QString::fromLatin1(setup.statusType));
     ToolStripStatusDigits->setText(QString::fromLatin1(setup.statusDigits));
-    Label1->setVisible(!setup.caption);
-    LabelCleControle->setVisible(!setup.caption);
-    ButtonValider->setVisible(setup.caption);
-    ButtonValider->setEnabled(Combo_Code->currentText().size() >= 2);
+    const bool ean = symbology::isEan(s);
+    Label1->setVisible(ean);
+    LabelCleControle->setVisible(ean);
+    ButtonValider->setVisible(!ean);
+    ButtonValider->setEnabled(Combo_Code->currentText().size() >= code_entry::shortestCode(s));
     TextBox_CodeDessous->setVisible(setup.caption);
     for (const SymbologyButton& r : symbologyButtons()) {
         QFont f = r.button->font();
@@ -183,7 +184,7 @@ void Form1::Combo_Code_TextChanged(const QString& text) {
         return;
     }
     ButtonValider->setVisible(true);
-    ButtonValider->setEnabled(text.size() >= 2);
+    ButtonValider->setEnabled(text.size() >= code_entry::shortestCode(m_symbology));
 }
 
 // The Delete key on a history entry (picked from the list, wholly selected or with
@@ -250,6 +251,13 @@ void Form1::creerCodebarre() {
     const printing::ShownBarcode shown =
         printing::makeShownBarcode(m_symbology, code, RichTextBox1);
     TxtChaine->setText(shown.glyphs);
+    if (shown.isEmpty() && shown.matrix) {
+        // Too long, or data the symbology refuses: the library's reason is shown.
+        clearBarcode();
+        m_dialogs.message(this, QString::fromLatin1(product::kMessageTitle), shown.matrix->error,
+                          platform::MessageIcon::Warning);
+        return;
+    }
     if (shown.isEmpty()) {
         // A refused character: nothing is shown, so nothing stale can be printed. An EAN
         // code still joins the history; a Code 128 code does not.
@@ -261,9 +269,9 @@ void Form1::creerCodebarre() {
     FONTCOURANTE = shown.fontFamily;
     showBarcode(shown);
     ToolStripTypeCode->setText(QString::fromLatin1(setup.statusType));
-    ToolStripStatusDigits->setText(symbology::isEan(m_symbology)
-                                       ? QString::fromLatin1(setup.statusDigits)
-                                       : code_entry::code128Digits(code));
+    ToolStripStatusDigits->setText(symbology::isEan(m_symbology) ? QString::fromLatin1(setup.statusDigits)
+                                   : shown.isMatrix() ? code_entry::matrixStatus(*shown.matrix, code)
+                                                      : code_entry::code128Digits(code));
     setTip(TextBox_CodeDessous, QString::number(code.size()) + QStringLiteral(" digits"));
     addToHistory(code);
 }
@@ -271,6 +279,13 @@ void Form1::creerCodebarre() {
 // Draws `shown` in the barcode area, with its human-readable line for the Code 128 family.
 void Form1::showBarcode(const printing::ShownBarcode& shown) {
     m_shown = shown;
+    if (shown.isMatrix()) {
+        const int side = std::max(shown.matrix->columns, shown.matrix->rows) + 2 * shown.quietModules;
+        RichTextBox1->showMatrix(shown.matrix, shown.quietModules,
+                                 printing::shownMatrixModulePx(side),
+                                 settings::colourFromText(COULEUR_CODE_BARRE), shown.typedCode);
+        return;
+    }
     RichTextBox1->showGlyphs(shown.glyphs, shown.fontFamily, shown.pointSize,
                              settings::colourFromText(COULEUR_CODE_BARRE));
     if (!shown.caption.isEmpty()) {

@@ -80,7 +80,8 @@ bool Form1::barcodeToPrint() {
     }
     // The glyph string that would be printed, not the area's text: a refused code leaves
     // nothing to print.
-    if (barcodeText().size() >= 2 && m_shown.glyphs.size() >= 2)
+    if (m_shown.isMatrix() ? !barcodeText().isEmpty()
+                           : barcodeText().size() >= 2 && m_shown.glyphs.size() >= 2)
         return true;
     m_dialogs.message(this, kTitle, QStringLiteral("No barcode to print"),
                       platform::MessageIcon::Information);

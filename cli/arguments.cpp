@@ -63,6 +63,9 @@ TypedCode typedCode(const QCommandLineParser& args) {
         return t;
     }
     t.symbology = *s;
+    t.error = readMatrixOptions(args, t.symbology, t.matrix);
+    if (!t.error.isEmpty())
+        return t;
     const QStringList positional = args.positionalArguments();
     if (positional.isEmpty()) {
         t.error = QStringLiteral("no code given");
@@ -72,6 +75,45 @@ TypedCode typedCode(const QCommandLineParser& args) {
         t.code = positional.first();
     }
     return t;
+}
+
+QList<QCommandLineOption> matrixOptions() {
+    return {valueOption("ecc", "LEVEL"), flagOption("rectangular")};
+}
+
+QString readMatrixOptions(const QCommandLineParser& args, std::optional<symbology::Symbology> s,
+                          symbology::MatrixOptions& options) {
+    using symbology::Symbology;
+    options = {};
+    // Asked only when given: a command without these options has none set.
+    const QStringList given = args.optionNames();
+    if (given.contains(QStringLiteral("ecc"))) {
+        if (s && *s != Symbology::QrCode)
+            return QStringLiteral("--ecc applies to QR Code only");
+        static constexpr struct {
+            const char* name;
+            symbology::QrEcc level;
+        } kLevels[] = {{"L", symbology::QrEcc::L},
+                       {"M", symbology::QrEcc::M},
+                       {"Q", symbology::QrEcc::Q},
+                       {"H", symbology::QrEcc::H}};
+        const QString typed = args.value(QStringLiteral("ecc"));
+        bool known = false;
+        for (const auto& level : kLevels) {
+            if (typed.compare(QLatin1String(level.name), Qt::CaseInsensitive) == 0) {
+                options.ecc = level.level;
+                known = true;
+            }
+        }
+        if (!known)
+            return QStringLiteral("--ecc must be L, M, Q or H");
+    }
+    if (given.contains(QStringLiteral("rectangular"))) {
+        if (s && *s != Symbology::DataMatrix && *s != Symbology::Gs1DataMatrix)
+            return QStringLiteral("--rectangular applies to Data Matrix and GS1 DataMatrix only");
+        options.rectangular = true;
+    }
+    return {};
 }
 
 QString alternatives(const QStringList& names) {

@@ -9,23 +9,37 @@
 #include "cli/commands.h"
 #include "symbology/symbology.h"
 
+#include <optional>
+
 namespace cli {
 
 // Parses `args` (without the command's name) with `parser`, which learns the command's
 // options first. Returns why the arguments are wrong, or "" when they were read.
 QString parseArguments(QCommandLineParser& parser, const Command& command, const QStringList& args);
 
-// The symbology of --type and the single code of the positional arguments, or a reason.
+// The symbology of --type and the single code of the positional arguments, or a reason;
+// for QR Code and Data Matrix also --ecc and --rectangular (matrixOptions).
 struct TypedCode {
     symbology::Symbology symbology = symbology::Symbology::Ean13;
     QString code;
     QString error;
+    symbology::MatrixOptions matrix;
 };
 TypedCode typedCode(const QCommandLineParser& args);
 
+// The options of the two-dimensional codes: --ecc L|M|Q|H for QR Code, --rectangular for
+// Data Matrix. Every command that takes --type takes them.
+QList<QCommandLineOption> matrixOptions();
+// Reads them into `options`; "" or why they are wrong. Given the one symbology of a command
+// (`s`), an option that does not apply to it is refused; the rows of a data sheet take each
+// what applies to it.
+QString readMatrixOptions(const QCommandLineParser& args, std::optional<symbology::Symbology> s,
+                          symbology::MatrixOptions& options);
+
 // "a, b, c or d".
 QString alternatives(const QStringList& names);
-// The names --type takes, from the symbology table: "ean13, ean8, ean128 or code128".
+// The names --type takes, from the symbology table: "ean8, ean13, ean128, code128, qr,
+// datamatrix or gs1datamatrix".
 QString symbologyNames();
 
 // The whole number of option `name` when it lies from `lo` to `hi`, `fallback` when the

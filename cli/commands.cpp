@@ -52,8 +52,11 @@ int fail(QTextStream& err, const char* command, const QString& reason) {
     return 1;
 }
 
-QString refusalReason(symbology::Symbology s, const QString& code) {
+QString refusalReason(symbology::Symbology s, const QString& code,
+                      const symbology::MatrixOptions& options) {
     using symbology::Symbology;
+    if (symbology::isMatrix(s))
+        return symbology::matrixOf(s, code, options)->error;
     if (!symbology::encode(s, code).isEmpty())
         return {};
     const symbology::Descriptor& d = symbology::describe(s);

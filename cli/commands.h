@@ -57,7 +57,8 @@ QString oneLine(const QString& text);
 QString usage();
 
 // Why a symbology refuses `code`, or "" when it encodes it.
-QString refusalReason(symbology::Symbology s, const QString& code);
+QString refusalReason(symbology::Symbology s, const QString& code,
+                      const symbology::MatrixOptions& options = {});
 
 // Writes "COMMAND: reason" as one line and returns the failure exit code.
 int fail(QTextStream& err, const char* command, const QString& reason);

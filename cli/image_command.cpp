@@ -29,6 +29,7 @@ struct ImageOptions {
     QString format;
     int dpi = 96;
     std::uint32_t colour = 0xff000000u; // ARGB
+    symbology::MatrixOptions matrix;    // QR Code and Data Matrix
     QString error;
 };
 
@@ -76,7 +77,8 @@ bool writesHere(const ImageOptions& o, const ImageSupport& support) {
 // What the export draws for `code` with the options `o`.
 printing::ImageExportInput inputOf(symbology::Symbology s, const QString& code,
                                    const ImageOptions& o) {
-    return printing::exportInputArgb(printing::makeShownBarcode(s, code), o.colour, o.dpi);
+    return printing::exportInputArgb(printing::makeShownBarcode(s, code, o.matrix), o.colour,
+                                     o.dpi);
 }
 
 // The file the export dialog writes for `code`, in `bytes`: "" or why it cannot be made;
@@ -142,6 +144,8 @@ std::optional<int> batch(const QCommandLineParser& a, QTextStream& out, QTextStr
     ImageOptions o = imageOptions(a);
     if (!o.error.isEmpty())
         return fail(err, "image", o.error);
+    if (const QString wrong = readMatrixOptions(a, type, o.matrix); !wrong.isEmpty())
+        return fail(err, "image", wrong);
     if (!writesHere(o, support) || (fromSheet && !support.sheetCodes))
         return std::nullopt;
 
@@ -150,6 +154,12 @@ std::optional<int> batch(const QCommandLineParser& a, QTextStream& out, QTextStr
                                      : listedCodes(a.value(QStringLiteral("codes")), *type, codes);
     if (!unread.isEmpty())
         return fail(err, "image", unread);
+    // A QR Code's error correction or a rectangular Data Matrix can refuse a text the
+    // defaults take.
+    for (BatchCode& c : codes) {
+        if (symbology::isMatrix(c.symbology))
+            c.refusal = refusalReason(c.symbology, c.code, o.matrix);
+    }
     if (!QDir().mkpath(folder))
         return fail(err, "image", QStringLiteral("%1: the folder cannot be made").arg(folder));
 
@@ -226,7 +236,8 @@ std::optional<int> runImage(const QCommandLineParser& a, QTextStream& out, QText
     ImageOptions o = imageOptions(a);
     if (!o.error.isEmpty())
         return fail(err, "image", o.error);
-    const QString reason = refusalReason(t.symbology, t.code);
+    o.matrix = t.matrix;
+    const QString reason = refusalReason(t.symbology, t.code, t.matrix);
     if (!reason.isEmpty())
         return fail(err, "image", reason);
     if (!writesHere(o, support))
@@ -249,12 +260,17 @@ std::optional<int> runImage(const QCommandLineParser& a, QTextStream& out, QText
 
 Command imageDeclaration(int (*run)(const QCommandLineParser&, QTextStream&, QTextStream&)) {
     return {"image",
-            {valueOption("type", "TYPE"), valueOption("o", "FILE"), valueOption("format", "FORMAT"),
-             valueOption("dpi", "N"), valueOption("sheet", "FILE"), valueOption("codes", "FILE")},
-            "  image --type TYPE -o FILE [--format FORMAT] [--dpi N] CODE\n"
+            QList<QCommandLineOption>{valueOption("type", "TYPE"), valueOption("o", "FILE"),
+                                      valueOption("format", "FORMAT"), valueOption("dpi", "N"),
+                                      valueOption("sheet", "FILE"), valueOption("codes", "FILE")} +
+                matrixOptions(),
+            "  image --type TYPE -o FILE [--format FORMAT] [--dpi N] [--ecc L|M|Q|H]\n"
+            "        [--rectangular] CODE\n"
             "      Writes the image of CODE that the main window's image export writes, in the\n"
             "      barcode colour of the settings. FORMAT is png (the default), jpg, bmp, gif or\n"
-            "      tiff; N is the resolution in dots per inch, 50 to 800 (96 by default).\n"
+            "      tiff; N is the resolution in dots per inch, 50 to 800 (96 by default). A QR\n"
+            "      Code or Data Matrix image is the symbol with its quiet zone, square modules of\n"
+            "      whole pixels; --ecc and --rectangular as for encode.\n"
             "  image --sheet FILE.tab -o DIR [--format FORMAT] [--dpi N]\n"
             "  image --codes FILE --type TYPE -o DIR [--format FORMAT] [--dpi N]\n"
             "      Writes the same image for every row of a data sheet (in the row's type) or\n"

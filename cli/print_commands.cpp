@@ -158,7 +158,7 @@ int print(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
                             .arg(QString::fromLatin1(option))
                             .arg(printing::kMaxTextLength));
     }
-    const QString reason = refusalReason(t.symbology, t.code);
+    const QString reason = refusalReason(t.symbology, t.code, t.matrix);
     if (!reason.isEmpty())
         return fail(err, "print", reason);
 
@@ -177,7 +177,7 @@ int print(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     if (!startError.isEmpty())
         return fail(err, "print", startError);
     printing::SheetJob job = settings::sheetJob(
-        record, printing::makeShownBarcode(t.symbology, t.code), a.value(QStringLiteral("title")),
+        record, printing::makeShownBarcode(t.symbology, t.code, t.matrix), a.value(QStringLiteral("title")),
         a.value(QStringLiteral("comment")), count);
     job.firstLabel = firstLabel;
     job.style.outlines = a.isSet(QStringLiteral("outlines"));
@@ -197,7 +197,7 @@ int layout(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     const TypedCode t = typedCode(a);
     if (!t.error.isEmpty())
         return fail(err, "layout", t.error);
-    const QString reason = refusalReason(t.symbology, t.code);
+    const QString reason = refusalReason(t.symbology, t.code, t.matrix);
     if (!reason.isEmpty())
         return fail(err, "layout", reason);
 
@@ -213,7 +213,7 @@ int layout(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
         return fail(err, "layout", sheet.error);
     const settings::SettingsRecord& record = sheet.record;
     const printing::SheetJob job = settings::sheetJob(
-        record, printing::makeShownBarcode(t.symbology, t.code), QString(), QString(), 1);
+        record, printing::makeShownBarcode(t.symbology, t.code, t.matrix), QString(), QString(), 1);
     // The grid of the settings' printer, or of PDF output when asked or when there is none.
     QBuffer sink;
     const std::unique_ptr<QPagedPaintDevice> device =
@@ -237,13 +237,17 @@ Command printCommand() {
                                       valueOption("sheet", "FILE"), valueOption("start", "N"),
                                       flagOption("outlines"),
                                       valueOption("calibration", "PRINTER")} +
-                presetOptions(),
+                presetOptions() + matrixOptions(),
             "  print --type TYPE [--title TEXT] [--comment TEXT] [--count N] [--start N]\n"
             "        [--outlines] [--preset CODE [--roll WxH]] [--stock ID | --stock-file FILE]\n"
+            "        [--ecc L|M|Q|H] [--rectangular]\n"
             "        (--pdf FILE [--calibration PRINTER] | --printer NAME) CODE\n"
             "      Prints a sheet of identical labels of CODE, as the main window prints it:\n"
             "      into a PDF file, or on the named printer. N defaults to the number of labels\n"
-            "      in the settings (1 to 9999).\n"
+            "      in the settings (1 to 9999). A QR Code or Data Matrix stands beside the\n"
+            "      title and comment, or above them on a narrow label, with modules of at\n"
+            "      least 0.25 mm (a label too small for that is refused); --ecc and\n"
+            "      --rectangular as for encode, also with --sheet.\n"
             "      --preset CODE   lay the sheet out as if that label sheet preset had been\n"
             "                      applied in the settings dialog, without changing the stored\n"
             "                      settings: 2x6, 2x7, 3x7, 3x8, 3x9, 4x9, 5x13 (A4), 3x4 (A5),\n"
@@ -433,7 +437,7 @@ Command layoutCommand() {
             QList<QCommandLineOption>{valueOption("type", "TYPE"), flagOption("pdf"),
                                       valueOption("count", "N"), valueOption("sheet", "FILE"),
                                       valueOption("start", "N")} +
-                presetOptions(),
+                presetOptions() + matrixOptions(),
             "  layout --type TYPE [--pdf] [--preset CODE [--roll WxH] [--count N]]\n"
             "        [--stock ID | --stock-file FILE] [--start N] CODE\n"
             "      Prints the label grid of a page as one JSON object: columns, rows,\n"

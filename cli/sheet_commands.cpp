@@ -48,10 +48,16 @@ int runSeries(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
         return fail(err, "series", QStringLiteral("series takes no file name but -o FILE.tab"));
     series::Inputs in;
     in.type = a.value(QStringLiteral("type"));
-    if (!symbology::fromSheetTag(in.type))
+    // A sheet's type tag, or the name the other commands take.
+    if (const auto named = symbology::fromName(in.type); named && !symbology::fromSheetTag(in.type))
+        in.type = symbology::sheetTag(*named);
+    if (!symbology::fromSheetTag(in.type)) {
+        QStringList tags;
+        for (const symbology::Descriptor& d : symbology::all())
+            tags << QLatin1Char('"') + QLatin1String(d.sheetTag) + QLatin1Char('"');
         return fail(err, "series",
-                    QStringLiteral("--type must be one of \"EAN 8\", \"EAN 13\", \"EAN 128\", "
-                                   "\"CODE 128\""));
+                    QStringLiteral("--type must be one of %1, or %2").arg(tags.join(QStringLiteral(", ")), symbologyNames()));
+    }
     in.from = a.value(QStringLiteral("from"));
     in.to = a.value(QStringLiteral("to"));
     for (const auto& [text, option] : {std::pair{in.from, "from"}, std::pair{in.to, "to"}}) {
@@ -201,6 +207,11 @@ void startSheetRun(const QCommandLineParser& a, SheetToPrint& out) {
         symbology::fromStoreDigit(settings::read(store, settings::entries::kSymbology))
             .value_or(symbology::Symbology::Ean13);
     datasheet::SheetPrintJob job;
+    if (const QString wrong = readMatrixOptions(a, std::nullopt, job.matrixOptions);
+        !wrong.isEmpty()) {
+        out.error = wrong;
+        return;
+    }
     job.grid = settings::gridSettings(out.record);
     job.style = settings::labelStyle(out.record);
     job.mainWindowCaption = symbology::hasCaption(selected);
@@ -264,8 +275,10 @@ Command seriesCommand() {
             "      Writes the data sheet that the code series generator's \"Generate Codes\"\n"
             "      makes on an empty sheet: one row per number from --from to --to, its code\n"
             "      the prefix, the number with zeros in front up to the width of the --from\n"
-            "      text, and the suffix; TAG (\"EAN 8\", \"EAN 13\", \"EAN 128\" or \"CODE 128\")\n"
-            "      as its type and --copies (1 to 9999, default 1) as its number of labels.\n"
+            "      text, and the suffix; TAG (\"EAN 8\", \"EAN 13\", \"EAN 128\", \"CODE 128\",\n"
+            "      \"QR CODE\", \"DATAMATRIX\" or \"GS1 DATAMATRIX\", or a name --type of encode\n"
+            "      takes: ean13, qr...) as its type and --copies (1 to 9999, default 1) as its\n"
+            "      number of labels.\n"
             "      --from and --to take up to 9 digits, the prefix and suffix up to 20\n"
             "      characters. Prints the count of rows written.\n",
             runSeries};

@@ -74,7 +74,7 @@ QString sheetLimitRefusal(const std::vector<Row>& rows, const printing::GridSett
             .arg(labels)
             .arg(kMaxRunLabels);
 
-    // Every code counts, printed or not: the grid is laid out for the longest.
+    // Every linear code counts, printed or not: the grid is laid out for the longest.
     const float printable = printableWidthPu(grid, device);
     const float narrowest = narrowestCharacterPu(grid, device);
     if (!(narrowest > 0))
@@ -82,6 +82,11 @@ QString sheetLimitRefusal(const std::vector<Row>& rows, const printing::GridSett
     const qsizetype longest = qsizetype(std::floor(printable / narrowest));
     for (int i = 0; i < int(rows.size()); ++i) {
         const Row& row = rows[size_t(i)];
+        // A QR Code or Data Matrix grows in two directions: its label's fit rule judges it.
+        const std::optional<symbology::Symbology> s =
+            row[Column::Type] ? symbology::fromSheetTag(*row[Column::Type]) : std::nullopt;
+        if (s && symbology::isMatrix(*s))
+            continue;
         const qsizetype length = row[Column::Code] ? row[Column::Code]->size() : 0;
         if (length > longest)
             return QStringLiteral("%1: a code of %2 characters makes a barcode wider than the "

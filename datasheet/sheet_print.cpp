@@ -27,12 +27,38 @@ int familyIndex(const QString& family) {
     return family == QLatin1String(symbology::kEanFontFamily) ? 0 : 1;
 }
 
+// The font a row's type lays out its labels in: a matrix symbol's cells are an EAN's.
+QString familyOf(Symbology s) {
+    return symbology::isMatrix(s) ? QString::fromLatin1(symbology::kEanFontFamily)
+                                  : symbology::fontFamily(s);
+}
+
+// The symbol of `code` in `s` on a label.
+void putSymbol(printing::LabelContent& content, Symbology s, const QString& code,
+               const symbology::MatrixOptions& options) {
+    content.fontFamily = familyOf(s);
+    if (symbology::isMatrix(s)) {
+        content.matrix = symbology::matrixOf(s, code, options);
+        content.quietModules = symbology::describe(s).quietModulesOutside;
+        content.glyphs = content.isMatrix() ? code : QString();
+        return;
+    }
+    content.glyphs = symbology::encode(s, code);
+    if (symbology::hasCaption(s)) {
+        content.caption = code;
+        content.hasCaption = true;
+    }
+}
+
 } // namespace
 
 QString CodeLePluslong(const std::vector<Row>& rows) {
     QString longest;
     for (const Row& row : rows) {
         const Cell& code = row[Column::Code];
+        const std::optional<Symbology> s = typeOf(row);
+        if (s && symbology::isMatrix(*s))
+            continue;
         if (code && code->size() > longest.size())
             longest = *code;
     }
@@ -92,8 +118,8 @@ void SheetPrintRun::start(const std::vector<Row>& rows, const SheetPrintJob& job
 QString SheetPrintRun::gridFamily() const {
     const std::optional<Symbology> s =
         m_rows && m_firstTyped >= 0 ? typeOf((*m_rows)[size_t(m_firstTyped)]) : std::nullopt;
-    // A type that is none of the four lays the grid out in the EAN font.
-    return s ? symbology::fontFamily(*s) : QString::fromLatin1(symbology::kEanFontFamily);
+    // A type that is none of ours lays the grid out in the EAN font.
+    return s ? familyOf(*s) : QString::fromLatin1(symbology::kEanFontFamily);
 }
 
 std::optional<printing::LabelGrid> SheetPrintRun::grid(QPaintDevice* device) const {
@@ -111,7 +137,7 @@ std::optional<printing::LabelGrid> SheetPrintRun::grid(QPaintDevice* device) con
     in.lineHeightPu = printing::barcodeLineHeight(family, points);
     in.captionReserved = m_captionRows || m_job.mainWindowCaption;
     QString glyphs;
-    if (s == Symbology::Ean8 || s == Symbology::Ean13) {
+    if (s == Symbology::Ean8 || s == Symbology::Ean13 || (s && symbology::isMatrix(*s))) {
         in.codeLength = s == Symbology::Ean8 ? 8 : 13;
     } else if (s) {
         in.codeLength = int(m_longest.size());
@@ -134,7 +160,7 @@ SheetPrintRun::Widest SheetPrintRun::widestSymbol(QPaintDevice* device,
     for (int i = 0; i < int(m_rows->size()); ++i) {
         const Row& row = (*m_rows)[size_t(i)];
         const std::optional<Symbology> s = typeOf(row);
-        if (!s || !prints(row) || NombreCodes(row[Column::Nombre]) <= 0)
+        if (!s || symbology::isMatrix(*s) || !prints(row) || NombreCodes(row[Column::Nombre]) <= 0)
             continue;
         const QString glyphs =
             symbology::encode(*s, preparedCode(*row[Column::Type], *row[Column::Code]));
@@ -174,20 +200,15 @@ QString SheetPrintRun::fitRefusal(QPaintDevice* device, const printing::LabelGri
         if (!s || !prints(row) || NombreCodes(row[Column::Nombre]) <= 0)
             continue;
         printing::LabelContent content;
-        content.fontFamily = symbology::fontFamily(*s);
-        const QString code = preparedCode(*row[Column::Type], *row[Column::Code]);
-        content.glyphs = symbology::encode(*s, code);
+        putSymbol(content, *s, preparedCode(*row[Column::Type], *row[Column::Code]),
+                  m_job.matrixOptions);
         if (content.glyphs.isEmpty())
             continue;
-        if (symbology::hasCaption(*s)) {
-            content.caption = code;
-            content.hasCaption = true;
-        }
         content.title = row[Column::Titre].value_or(QString());
         content.comment = row[Column::Commentaire].value_or(QString());
         printing::LabelFit fit;
         printing::labelCell(device, grid, 0, content, m_job.style,
-                            printing::barcodeLineHeight(content.fontFamily, grid.barcodePoints),
+                            printing::barcodeLineHeight(familyOf(*s), grid.barcodePoints),
                             &fit);
         if (!fit.fits)
             return printing::labelFitRefusal(fit, *row[Column::Code], i + 1);
@@ -231,18 +252,12 @@ void SheetPrintRun::readRow(const Row& row, const printing::LabelGrid& grid) {
     }
     const QString& type = *row[Column::Type];
     const std::optional<Symbology> s = symbology::fromSheetTag(type);
-    // A type that is none of the four keeps the family of the row before, and has no bars.
+    // A type that is none of ours keeps the family of the row before, and has no bars.
     if (s)
-        m_family = symbology::fontFamily(*s);
+        m_family = familyOf(*s);
     m_content.fontFamily = m_family;
-    if (s) {
-        const QString code = preparedCode(type, *row[Column::Code]);
-        m_content.glyphs = symbology::encode(*s, code);
-        if (symbology::hasCaption(*s)) {
-            m_content.caption = code;
-            m_content.hasCaption = true;
-        }
-    }
+    if (s)
+        putSymbol(m_content, *s, preparedCode(type, *row[Column::Code]), m_job.matrixOptions);
     NOMBRECODES = NombreCodes(row[Column::Nombre]);
     m_content.title = row[Column::Titre].value_or(QString());
     m_content.comment = row[Column::Commentaire].value_or(QString());

@@ -28,10 +28,13 @@ struct SheetPrintJob {
     bool mainWindowCaption = false;
     // The first page starts at this position (from 1), the ones before it already used.
     int firstLabel = 1;
+    // How QR Code and Data Matrix rows are encoded.
+    symbology::MatrixOptions matrixOptions;
 };
 
 // The longest code of the sheet: the first Code cell longer than every one before it,
-// whatever its row's type; "" when no row has a code.
+// whatever its row's type but a two-dimensional one (a QR Code's text is no bar width);
+// "" when no row has a code.
 QString CodeLePluslong(const std::vector<Row>& rows);
 
 // Copies a row asks for: the leading number of its Nombre text to the nearest integer

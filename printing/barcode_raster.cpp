@@ -1,7 +1,6 @@
 #include "printing/barcode_raster.h"
 
 #include "printing/barcode_shape.h"
-#include "printing/png_encoder.h"
 #include "printing/rounding.h"
 
 #include <QCoreApplication>
@@ -228,7 +227,8 @@ void inkTile(BarcodeRaster& raster, const FigureTile& tile, int x, int y) {
     }
 }
 
-// The opaque colour `argb` paints over white.
+} // namespace
+
 std::uint32_t overWhite(std::uint32_t argb) {
     const std::uint32_t alpha = argb >> 24;
     std::uint32_t out = 0xff000000u;
@@ -238,8 +238,6 @@ std::uint32_t overWhite(std::uint32_t argb) {
     }
     return out;
 }
-
-} // namespace
 
 bool isImageFormat(const QString& format) {
     return std::any_of(kImageFormats.begin(), kImageFormats.end(),
@@ -255,12 +253,19 @@ ImageExportInput exportInputArgb(const ShownBarcode& shown, std::uint32_t argb, 
     in.colour = argb;
     in.dpi = dpi;
     in.displaySize = kBarcodeDisplaySize;
+    in.matrix = shown.matrix;
+    in.quietModules = shown.quietModules;
     return in;
 }
 
 QString proposedFileName(const QString& typedCode) {
-    QString name = typedCode;
-    return name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    QString name = typedCode.left(200);
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    // A file name holds 255 bytes: a long text (a QR Code's) is cut whole characters at a
+    // time to 200 bytes, never between the halves of a surrogate pair.
+    while (name.toUtf8().size() > 200)
+        name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
+    return name;
 }
 
 QSize exportImageSize(QSize displaySize, int dpi) {
@@ -277,6 +282,14 @@ QSize renderedImageSize(const ImageExportInput& in) {
     const QSize size = exportImageSize(in.displaySize, in.dpi);
     if (size.isEmpty())
         return {};
+    if (in.isMatrix()) {
+        const qint64 module = matrixModulePixels(in);
+        const qint64 w = (in.matrix->columns + 2 * in.quietModules) * module;
+        const qint64 h = (in.matrix->rows + 2 * in.quietModules) * module;
+        if (w > std::numeric_limits<int>::max() || h > std::numeric_limits<int>::max())
+            return {};
+        return QSize(int(w), int(h));
+    }
     const std::shared_ptr<const BarcodeShape> shape =
         barcodeShape(in.fontFamily, imageLineText(in));
     if (!shape->isValid())
@@ -292,6 +305,10 @@ QSize renderedImageSize(const ImageExportInput& in) {
 }
 
 double barWidthRatio(const ImageExportInput& in) {
+    if (in.isMatrix()) {
+        const int side = std::max(in.matrix->columns, in.matrix->rows) + 2 * in.quietModules;
+        return matrixModulePixels(in) / (shownMatrixModulePx(side) * in.dpi / 96.0);
+    }
     const std::shared_ptr<const BarcodeShape> shape =
         barcodeShape(in.fontFamily, imageLineText(in));
     const double em = imageEmPixels(in);
@@ -301,6 +318,15 @@ double barWidthRatio(const ImageExportInput& in) {
 }
 
 std::vector<int> resolutionsTrueToSize(ImageExportInput in, int lo, int hi, double tolerance) {
+    if (in.isMatrix()) {
+        std::vector<int> kept;
+        for (int dpi = lo; dpi <= hi; ++dpi) {
+            in.dpi = dpi;
+            if (std::abs(barWidthRatio(in) - 1) <= tolerance)
+                kept.push_back(dpi);
+        }
+        return kept;
+    }
     const std::shared_ptr<const BarcodeShape> shape =
         barcodeShape(in.fontFamily, imageLineText(in));
     std::vector<int> kept;
@@ -338,6 +364,8 @@ int dotsPerMetre(int dpi) {
 }
 
 BarcodeRaster renderBarcodeRaster(const ImageExportInput& in) {
+    if (in.isMatrix())
+        return renderMatrixRaster(in);
     const QSize size = renderedImageSize(in);
     if (size.isEmpty())
         return {};
@@ -390,82 +418,6 @@ BarcodeRaster renderBarcodeRaster(const ImageExportInput& in) {
     return raster;
 }
 
-PixelForm smallestPixelForm(int colours, bool allGrey, bool palettes, bool greyLevels) {
-    if (palettes && colours <= 2)
-        return PixelForm::Mono;
-    if (allGrey && greyLevels)
-        return PixelForm::Grey;
-    if (palettes && colours <= 256)
-        return PixelForm::Palette;
-    return PixelForm::Colour;
-}
-
-RasterPixels rasterPixels(const BarcodeRaster& raster, bool palettes, bool greyLevels) {
-    RasterPixels out;
-    // The ink amounts used, white first.
-    std::array<bool, 256> used = raster.used;
-    used[0] = true;
-    for (int v = 0; v < 256; ++v) {
-        if (used[v]) {
-            const std::uint32_t shade = raster.shade(std::uint8_t(v));
-            if (out.colours.empty() || shade != out.colours.back())
-                out.colours.push_back(shade);
-        }
-        out.index[size_t(v)] = std::uint8_t(out.colours.size() - 1);
-    }
-    const std::uint32_t c = raster.colour;
-    const bool grey = ((c >> 16) & 0xff) == ((c >> 8) & 0xff) && ((c >> 8) & 0xff) == (c & 0xff);
-    out.form = smallestPixelForm(int(out.colours.size()), grey, palettes, greyLevels);
-    return out;
-}
-
-QByteArray barcodePng(const BarcodeRaster& raster) {
-    if (raster.isNull())
-        return {};
-    const RasterPixels pixels = rasterPixels(raster);
-    const std::vector<std::uint32_t>& colours = pixels.colours;
-    const std::uint8_t* index = pixels.index.data();
-    std::array<bool, 256> used = raster.used;
-    used[0] = true;
-
-    std::uint8_t level[256];
-    PngImage png;
-    png.width = raster.width;
-    png.height = raster.height;
-    png.dotsPerMetre = raster.dotsPerMetre();
-    const std::size_t w = std::size_t(raster.width);
-    if (pixels.form == PixelForm::Mono) {
-        png.pixels = PngImage::Pixels::Palette1;
-        png.palette = colours;
-        const std::size_t stride = std::size_t(png.bytesPerRow());
-        png.rows.assign(stride * std::size_t(raster.height), 0);
-        for (int y = 0; y < raster.height; ++y) {
-            const std::uint8_t* ink = raster.ink.data() + std::size_t(y) * w;
-            std::uint8_t* bits = png.rows.data() + std::size_t(y) * stride;
-            for (std::size_t x = 0; x < w; ++x) {
-                if (index[ink[x]])
-                    bits[x >> 3] |= std::uint8_t(0x80 >> (x & 7));
-            }
-        }
-    } else if (pixels.form == PixelForm::Grey) {
-        png.pixels = PngImage::Pixels::Grey8;
-        png.source = raster.ink.data();
-        if ((raster.colour & 0xffffff) == 0) {
-            png.inverted = true; // black ink: each grey level is 255 - ink
-        } else {
-            for (int v = 0; v < 256; ++v)
-                level[v] = used[v] ? std::uint8_t(raster.shade(std::uint8_t(v)) & 0xff) : 0;
-            png.lookup = level;
-        }
-    } else {
-        png.pixels = PngImage::Pixels::Palette8;
-        png.palette = colours;
-        png.source = raster.ink.data();
-        png.lookup = index;
-    }
-    return encodePng(png);
-}
-
 QString notEnoughMemoryFor(QSize size) {
     return tr("Not enough memory for an image of %1 x %2 pixels.")
         .arg(size.width())
@@ -479,7 +431,8 @@ BarcodeRaster checkedRaster(const ImageExportInput& in, ImageExportResult& refus
         return {};
     }
     BarcodeRaster raster = renderBarcodeRaster(in);
-    if (raster.isNull() && barcodeShape(in.fontFamily, imageLineText(in))->isValid()) {
+    if (raster.isNull() &&
+        (in.isMatrix() || barcodeShape(in.fontFamily, imageLineText(in))->isValid())) {
         refusal.errorText = notEnoughMemoryFor(renderedImageSize(in));
     }
     return raster;

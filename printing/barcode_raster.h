@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,12 @@ struct ImageExportInput {
     std::uint32_t colour = 0xff000000u; // ARGB
     int dpi = 96;
     QSize displaySize = kBarcodeDisplaySize; // screen pixels, at 96 per inch
+    // A two-dimensional symbol instead of glyphs: the image is the symbol with its quiet zone
+    // of `quietModules`, every module as many pixels as it has on screen, scaled to `dpi`.
+    std::shared_ptr<const symbology::ModuleMatrix> matrix;
+    int quietModules = 0;
+
+    bool isMatrix() const { return matrix && !matrix->isNull(); }
 };
 
 // What the export draws of the barcode shown, in `argb` at `dpi`: the glyphs after the
@@ -39,7 +46,8 @@ struct ImageExportInput {
 ImageExportInput exportInputArgb(const ShownBarcode& shown, std::uint32_t argb, int dpi);
 
 // The file name the save chooser proposes: the typed code, with "/" (which would name a
-// folder) replaced by "_".
+// folder) replaced by "_", and cut to 200 bytes of UTF-8 (a QR Code's text can be far longer
+// than a file name may be).
 QString proposedFileName(const QString& typedCode);
 
 // Pixel size of the image: the whole part of display size x dpi / 96.
@@ -86,6 +94,17 @@ struct BarcodeRaster {
     std::uint32_t shade(std::uint8_t ink) const;
     int dotsPerMetre() const { return printing::dotsPerMetre(dpi); }
 };
+
+// The opaque colour `argb` paints over white: an image has no background to show through.
+std::uint32_t overWhite(std::uint32_t argb);
+
+// Pixels per module of a matrix symbol's image: its modules on screen scaled to the
+// resolution, a whole number, at least 1.
+int matrixModulePixels(const ImageExportInput& in);
+
+// The image of a matrix symbol: white, the quiet zone all round, every module a square of
+// whole pixels. Null when the size is empty or memory is short.
+BarcodeRaster renderMatrixRaster(const ImageExportInput& in);
 
 // The image exactly as it is written: white, the line of glyphs with the top left of its
 // layout at (5, 5), every module a whole number of pixels with hard-edged bars, the

@@ -96,6 +96,8 @@ QImage renderBarcodeImage(const ImageExportInput& in) {
     if (size.isEmpty())
         return {};
     const BarcodeRaster raster = renderBarcodeRaster(in);
+    if (raster.isNull() && in.isMatrix())
+        return {};
     if (raster.isNull())
         return barcodeShape(in.fontFamily, imageLineText(in))->isValid() ? QImage()
                                                                          : renderText(in, size);

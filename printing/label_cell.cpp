@@ -267,11 +267,126 @@ CellLayout stockCell(QPaintDevice* device, const LabelGrid& grid, const LabelCon
     return cell;
 }
 
+// The largest module of a matrix symbol on a label: a larger one only wastes the label.
+constexpr double kLargestMatrixModuleMm = 1.5;
+
+// The cell of a label with a matrix symbol, in `room` (from the label's top-left): the
+// square symbol with its quiet zone beside the title and comment where the label is wide
+// enough for that to give the larger symbol, else above them; the texts one line each,
+// elided to their width.
+CellLayout matrixCell(QPaintDevice* device, const LabelGrid& grid, const LabelContent& content,
+                      const LabelStyle& style, const QRectF& room, LabelFit& fit) {
+    const symbology::ModuleMatrix& m = *content.matrix;
+    const double across = m.columns + 2 * content.quietModules;
+    const double down = m.rows + 2 * content.quietModules;
+    const double largest = kLargestMatrixModuleMm / kMmPerPu;
+    const double smallest = 0.25 / kMmPerPu;
+    const double titlePts = titlePointSize(grid, style.titleSize);
+    const double commentPts = commentPointSize(grid, style.commentSize);
+    const double gap = 0.3 * grid.textBase * kPuPerPoint;
+    const bool hasTitle = !content.title.trimmed().isEmpty();
+    const bool hasComment = !content.comment.trimmed().isEmpty();
+    const bool hasText = hasTitle || hasComment;
+
+    // The text lines in a column `width` wide, and the height of their stack.
+    LineInk title, comment;
+    const auto measure = [&](double width) {
+        double h = 0;
+        if (hasTitle) {
+            title = lineInk(content.title, puFont(style.titleFamily, titlePts, device), device,
+                            width);
+            h += title.height();
+        }
+        if (hasComment) {
+            comment = lineInk(content.comment, puFont(style.commentFamily, commentPts, device),
+                              device, width);
+            h += comment.height();
+        }
+        return h + (hasTitle && hasComment ? gap : 0);
+    };
+    // Above the texts: the symbol takes the room's width and what the texts leave of its
+    // height. Beside them: the texts keep at least a third of the width.
+    const double textHeight = hasText ? measure(room.width()) : 0;
+    const double above =
+        std::min(room.width() / across, (room.height() - (hasText ? textHeight + gap : 0)) / down);
+    const double beside = hasText ? std::min(room.width() * 2 / 3 / across, room.height() / down)
+                                  : above;
+    const bool besideTexts = hasText && beside > above;
+    const double module = std::min(largest, std::max(0.0, besideTexts ? beside : above));
+
+    fit.smallestModuleMm = 0.25;
+    fit.moduleMm = module * kMmPerPu;
+    fit.fits = module >= smallest * (1 - 1e-4);
+    fit.roomMm = room.size() * kMmPerPu;
+    fit.neededMm = besideTexts ? QSizeF(across * 0.25 + (gap + room.width() / 3) * kMmPerPu,
+                                        std::max(down * 0.25, textHeight * kMmPerPu))
+                               : QSizeF(across * 0.25,
+                                        down * 0.25 + (hasText ? (textHeight + gap) * kMmPerPu : 0));
+
+    CellLayout cell;
+    cell.titlePoints = titlePts;
+    cell.commentPoints = commentPts;
+    const QSizeF symbol(across * module, down * module);
+    QRectF texts;
+    if (besideTexts) {
+        const double stackWidth = symbol.width() + gap + room.width() / 3;
+        const double left = room.center().x() - std::max(stackWidth, room.width()) / 2;
+        cell.barcode = QRectF(QPointF(left, room.center().y() - symbol.height() / 2), symbol);
+        texts = QRectF(cell.barcode.right() + gap, room.top(),
+                       room.right() - cell.barcode.right() - gap, room.height());
+    } else {
+        const double stack = symbol.height() + (hasText ? gap + textHeight : 0);
+        cell.barcode = QRectF(QPointF(room.center().x() - symbol.width() / 2,
+                                      room.center().y() - stack / 2),
+                              symbol);
+        texts = QRectF(room.left(), cell.barcode.bottom() + gap, room.width(),
+                       room.bottom() - cell.barcode.bottom() - gap);
+    }
+    if (!hasText)
+        return cell;
+    const double stack = measure(texts.width());
+    double y = besideTexts ? texts.center().y() - stack / 2 : texts.top();
+    const auto place = [&](const LineInk& line, double points, const QString& family) {
+        const QFontMetricsF metrics(puFont(family, points, device), device);
+        const QRectF box(texts.left(), y - line.top, texts.width(), metrics.height());
+        y += line.height() + gap;
+        return box;
+    };
+    if (hasTitle)
+        cell.title = place(title, titlePts, style.titleFamily);
+    if (hasComment)
+        cell.comment = place(comment, commentPts, style.commentFamily);
+    return cell;
+}
+
+// The room of a matrix label: inside the stock label's margins, or inside the grid cell's
+// frame.
+CellLayout matrixLabel(QPaintDevice* device, const LabelGrid& grid, const LabelContent& content,
+                       const LabelStyle& style, float H, LabelFit& fit) {
+    if (grid.stock) {
+        const QRectF label = stockLabelRect(grid, 0);
+        CellLayout cell = matrixCell(device, grid, content, style,
+                                     stockContentRect(grid, 0).translated(-label.topLeft()), fit);
+        cell.stock = true;
+        cell.frame = QRectF(QPointF(0, 0), label.size());
+        cell.cornerRadiusPu = grid.stock->cornerRadiusMm * kPrintUnitsPerMmExact;
+        return cell;
+    }
+    const QRectF frame = cellLayout(grid, QPointF(0, 0), H, false).frame;
+    const double margin = std::min(1.0 / kMmPerPu, std::min(frame.width(), frame.height()) / 6);
+    CellLayout cell = matrixCell(device, grid, content, style,
+                                 frame.adjusted(margin, margin, -margin, -margin), fit);
+    cell.frame = frame;
+    return cell;
+}
+
 // The last cell worked out, from its label's top-left: a run draws the same label many
 // times.
 struct KeptCell {
     QString glyphs, family, title, comment, caption;
     bool hasCaption = false;
+    std::shared_ptr<const symbology::ModuleMatrix> matrix; // kept alive: compared by address
+    int quietModules = 0;
     QString titleFamily, commentFamily;
     double titleSize = 0, commentSize = 0;
     int barcodePoints = 0, textBase = 0, lineAllowance = 0, titleOffset = 0, commentGap = 0;
@@ -284,6 +399,7 @@ struct KeptCell {
     bool sameAs(const KeptCell& o) const {
         return glyphs == o.glyphs && family == o.family && title == o.title &&
                comment == o.comment && caption == o.caption && hasCaption == o.hasCaption &&
+               matrix == o.matrix && quietModules == o.quietModules &&
                titleFamily == o.titleFamily && commentFamily == o.commentFamily &&
                titleSize == o.titleSize && commentSize == o.commentSize &&
                barcodePoints == o.barcodePoints && textBase == o.textBase &&
@@ -309,6 +425,9 @@ CellLayout labelCell(QPaintDevice* device, const LabelGrid& grid, int index,
     key.comment = content.comment;
     key.caption = content.caption;
     key.hasCaption = content.hasCaption;
+    if (content.isMatrix())
+        key.matrix = content.matrix;
+    key.quietModules = content.quietModules;
     key.titleFamily = style.titleFamily;
     key.commentFamily = style.commentFamily;
     key.titleSize = style.titleSize;
@@ -329,8 +448,9 @@ CellLayout labelCell(QPaintDevice* device, const LabelGrid& grid, int index,
     thread_local KeptCell kept;
     if (!kept.sameAs(key)) {
         key.fit = LabelFit();
-        key.cell = grid.stock ? stockCell(device, grid, content, style, key.fit)
-                              : gridCell(device, grid, content, H, key.fit);
+        key.cell = content.isMatrix() ? matrixLabel(device, grid, content, style, H, key.fit)
+                   : grid.stock       ? stockCell(device, grid, content, style, key.fit)
+                                      : gridCell(device, grid, content, H, key.fit);
         kept = std::move(key);
     }
     if (fit)

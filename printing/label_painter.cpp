@@ -1,6 +1,7 @@
 #include "printing/label_painter.h"
 
 #include "printing/bar_renderer.h"
+#include "printing/matrix_drawing.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -243,6 +244,21 @@ void drawLineText(QPainter& painter, const QRectF& box, const QString& text, con
     painter.restore();
 }
 
+// The label's frame when the style asks for one: a stock label's own outline, rounded as the
+// product, or the grid cell's rectangle.
+void drawFrame(QPainter& painter, const CellLayout& cell, const LabelStyle& style) {
+    if (!style.frame)
+        return;
+    painter.save();
+    painter.setPen(QPen(kFrameColour, 1.0));
+    painter.setBrush(Qt::NoBrush);
+    if (cell.stock)
+        painter.drawRoundedRect(cell.frame, cell.cornerRadiusPu, cell.cornerRadiusPu);
+    else
+        painter.drawRect(cell.frame);
+    painter.restore();
+}
+
 // A label on label stock: the parts where its cell put them, at the sizes it chose.
 void drawStockLabel(QPainter& painter, const CellLayout& cell, const LabelContent& content,
                     const LabelStyle& style) {
@@ -256,13 +272,19 @@ void drawStockLabel(QPainter& painter, const CellLayout& cell, const LabelConten
                      style.barcodeColour);
     drawLineText(painter, cell.comment, content.comment,
                  scaledFont(style.commentFamily, cell.commentPoints, painter), style.commentColour);
-    if (style.frame) {
-        painter.save();
-        painter.setPen(QPen(kFrameColour, 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(cell.frame, cell.cornerRadiusPu, cell.cornerRadiusPu);
-        painter.restore();
-    }
+    drawFrame(painter, cell, style);
+}
+
+// A label with a matrix symbol: the symbol and one line each of title and comment where its
+// cell put them.
+void drawMatrixLabel(QPainter& painter, const CellLayout& cell, const LabelContent& content,
+                     const LabelStyle& style) {
+    drawMatrix(painter, *content.matrix, content.quietModules, cell.barcode, style.barcodeColour);
+    drawLineText(painter, cell.title, content.title,
+                 scaledFont(style.titleFamily, cell.titlePoints, painter), style.titleColour);
+    drawLineText(painter, cell.comment, content.comment,
+                 scaledFont(style.commentFamily, cell.commentPoints, painter), style.commentColour);
+    drawFrame(painter, cell, style);
 }
 
 } // namespace
@@ -338,6 +360,10 @@ void usePrintUnits(QPainter& painter, QPaintDevice* device) {
 
 void drawLabel(QPainter& painter, const LabelGrid& grid, const CellLayout& cell,
                const LabelContent& content, const LabelStyle& style) {
+    if (content.isMatrix()) {
+        drawMatrixLabel(painter, cell, content, style);
+        return;
+    }
     if (cell.stock) {
         drawStockLabel(painter, cell, content, style);
         return;
@@ -368,13 +394,7 @@ void drawLabel(QPainter& painter, const LabelGrid& grid, const CellLayout& cell,
         painter, commentBand, content.comment,
         scaledFont(style.commentFamily, commentPointSize(grid, style.commentSize), painter),
         style.commentColour);
-    if (style.frame) {
-        painter.save();
-        painter.setPen(QPen(kFrameColour, 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(cell.frame);
-        painter.restore();
-    }
+    drawFrame(painter, cell, style);
 }
 
 } // namespace printing

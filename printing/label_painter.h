@@ -4,11 +4,14 @@
 // top-left of the printable area), and fonts keep their true point size on paper.
 
 #include "printing/label_grid.h"
+#include "symbology/matrix_codes.h"
 
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
+
+#include <memory>
 
 class QPainter;
 class QPaintDevice;
@@ -17,12 +20,18 @@ namespace printing {
 
 // What one label shows.
 struct LabelContent {
-    QString glyphs;     // glyph string of the symbol
-    QString fontFamily; // "Code EAN13" or "Code 128"
+    QString glyphs;     // glyph string of the symbol; a matrix symbol's text
+    QString fontFamily; // "Code EAN13" or "Code 128"; "" for a matrix symbol
     QString title;      // empty: nothing drawn, the title band stays
     QString comment;
     QString caption; // the code in plain text, under Code 128 and EAN-128 bars
     bool hasCaption = false;
+    // A two-dimensional symbol, drawn module by module with its quiet zone of
+    // `quietModules` all round, beside or above the title and comment.
+    std::shared_ptr<const symbology::ModuleMatrix> matrix;
+    int quietModules = 0;
+
+    bool isMatrix() const { return matrix && !matrix->isNull(); }
 };
 
 // How labels look: colours, text fonts and the optional frame.

@@ -1,12 +1,17 @@
 #include "printing/sheet_printer.h"
 
 #include "printing/label_cell.h"
+#include "symbology/symbology.h"
 
 #include <QPagedPaintDevice>
 
 #include <algorithm>
 
 namespace printing {
+
+QString gridFontFamily(const LabelContent& content) {
+    return content.isMatrix() ? QString::fromLatin1(symbology::kEanFontFamily) : content.fontFamily;
+}
 
 LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device) {
     GridInput in;
@@ -16,8 +21,8 @@ LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device) {
     in.hardLeftMarginPu = hardLeftMarginPu(device);
     in.codeLength = job.codeLength;
     in.captionReserved = job.captionReserved;
-    in.lineHeightPu = barcodeLineHeight(job.content.fontFamily,
-                                        sizeClass(job.grid.TAILLECODEBARRE).barcodePoints);
+    in.lineHeightPu =
+        barcodeLineHeight(gridFontFamily(job.content), sizeClass(job.grid.TAILLECODEBARRE).barcodePoints);
     in.measureGlyphsPu = [&] {
         return measureTextPu(device, job.content.fontFamily,
                              sizeClass(job.grid.TAILLECODEBARRE).barcodePoints, job.content.glyphs);
@@ -29,7 +34,7 @@ QString labelWidthRefusal(const SheetJob& job, QPaintDevice* device) {
     const LabelGrid grid = sheetGrid(job, device);
     if (const QString start = firstLabelRefusal(job.firstLabel, grid); !start.isEmpty())
         return start;
-    if (!grid.stock) {
+    if (!grid.stock && !job.content.isMatrix()) {
         const QString page = symbolWidthRefusal(
             measureTextPu(device, job.content.fontFamily, grid.barcodePoints, job.content.glyphs),
             grid, device);
@@ -38,7 +43,7 @@ QString labelWidthRefusal(const SheetJob& job, QPaintDevice* device) {
     }
     LabelFit fit;
     labelCell(device, grid, 0, job.content, job.style,
-              barcodeLineHeight(job.content.fontFamily, grid.barcodePoints), &fit);
+              barcodeLineHeight(gridFontFamily(job.content), grid.barcodePoints), &fit);
     return labelFitRefusal(fit, job.code);
 }
 
@@ -59,7 +64,7 @@ QString symbolWidthRefusal(float symbolPu, const LabelGrid& grid, QPaintDevice* 
 
 std::optional<LabelGrid> SheetRun::pageGrid(QPaintDevice* device) {
     const LabelGrid grid = sheetGrid(*m_job, device);
-    m_lineHeight = barcodeLineHeight(m_job->content.fontFamily, grid.barcodePoints);
+    m_lineHeight = barcodeLineHeight(gridFontFamily(m_job->content), grid.barcodePoints);
     return grid;
 }
 

@@ -16,7 +16,7 @@ struct SheetJob {
     GridSettings grid;
     LabelStyle style;
     LabelContent content;
-    int codeLength = 0;           // typed code plus check-digit text
+    int codeLength = 0;           // typed code plus check-digit text; 0 for a matrix symbol
     bool captionReserved = false; // Code 128 or EAN-128 selected
     int count = 1;                // labels in the run
     QString code;                 // the code as typed, with its check digit: named in refusals
@@ -58,6 +58,10 @@ private:
     const SheetJob* m_job = nullptr;
     float m_lineHeight = 0;
 };
+
+// The font whose line height sets a computed grid's rows: the barcode font, or for a matrix
+// symbol the EAN font (its cells are those of an EAN-13).
+QString gridFontFamily(const LabelContent& content);
 
 // The grid of a page of `job` on `device`.
 LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device);

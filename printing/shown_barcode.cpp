@@ -2,6 +2,8 @@
 
 #include "printing/barcode_shape.h"
 
+#include <algorithm>
+
 namespace printing {
 
 Code128Size code128Size(int glyphCount) {
@@ -23,10 +25,22 @@ int fittedEanSize(int reference, double measuredHeight, int areaHeight) {
     return static_cast<int>(areaHeight / measuredHeight * reference);
 }
 
-ShownBarcode makeShownBarcode(symbology::Symbology s, const QString& code) {
+int shownMatrixModulePx(int modules) {
+    return std::max(1, modules > 0 ? kBarcodeDisplaySize.height() / modules : 1);
+}
+
+ShownBarcode makeShownBarcode(symbology::Symbology s, const QString& code,
+                              const symbology::MatrixOptions& options) {
     ShownBarcode b;
     b.symbology = s;
     b.typedCode = code;
+    if (symbology::isMatrix(s)) {
+        b.matrix = symbology::matrixOf(s, code, options);
+        b.quietModules = symbology::describe(s).quietModulesOutside;
+        if (b.isMatrix())
+            b.glyphs = code;
+        return b;
+    }
     b.glyphs = symbology::encode(s, code);
     if (b.glyphs.isEmpty())
         return b;

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
 class QPaintDevice;
 
 namespace printing {
@@ -38,21 +40,31 @@ inline constexpr const char* kFittingSample = ":CDBD*cbdj+";
 struct ShownBarcode {
     symbology::Symbology symbology = symbology::Symbology::Ean13;
     QString typedCode;     // the code the barcode was made from
-    QString glyphs;        // the glyph string; "" when the symbology refuses the code
+    QString glyphs;        // the glyph string (a matrix symbol's text); "" when refused
     QString checkDigit;    // EAN: the check digit shown beside the code
     QString caption;       // Code 128 family: the code as the line under the bars
     QString fontFamily;    // the barcode font
     int pointSize = 0;     // on-screen size of the barcode
     int captionPoints = 0; // on-screen size of the line under the bars
     int captionTopPx = 0;  // its top, below the barcode area's top
+    // QR Code and the Data Matrix codes: the symbol's modules (its error says why there is
+    // none) and its quiet zone in modules.
+    std::shared_ptr<const symbology::ModuleMatrix> matrix;
+    int quietModules = 0;
 
     bool isEmpty() const { return glyphs.isEmpty(); }
+    bool isMatrix() const { return matrix && !matrix->isNull(); }
 };
+
+// Module size in screen pixels of a matrix symbol of `modules` modules a side (quiet zone
+// included) in the barcode area: the largest whole number that fits its height, at least 1.
+int shownMatrixModulePx(int modules);
 
 // The barcode of `code` as the main window shows it once made. EAN sizes are fitted to the
 // barcode area on a 96-dpi screen, measured from the font file; the Code 128 family follows
 // the size table by glyph count.
-ShownBarcode makeShownBarcode(symbology::Symbology s, const QString& code);
+ShownBarcode makeShownBarcode(symbology::Symbology s, const QString& code,
+                              const symbology::MatrixOptions& options = {});
 
 // The same, with EAN sizes fitted to the area as Qt's text layout measures it on `surface`
 // (as above when null): the main window measures on its own barcode area.

@@ -78,8 +78,11 @@ printing::SheetJob sheetJob(const SettingsRecord& r, const printing::ShownBarcod
     job.content.comment = comment;
     job.content.caption = barcode.caption;
     job.content.hasCaption = symbology::hasCaption(barcode.symbology);
+    job.content.matrix = barcode.matrix;
+    job.content.quietModules = barcode.quietModules;
     job.captionReserved = job.content.hasCaption;
-    job.codeLength = int(barcode.typedCode.size() + barcode.checkDigit.size());
+    job.codeLength =
+        barcode.isMatrix() ? 0 : int(barcode.typedCode.size() + barcode.checkDigit.size());
     job.count = count;
     job.code = barcode.typedCode + barcode.checkDigit;
     return job;

@@ -2,6 +2,8 @@
 
 #include "symbology/encoders.h"
 
+#include <mutex>
+
 namespace symbology {
 
 namespace {
@@ -10,18 +12,44 @@ namespace {
 constexpr const char* kEanFontFile = "Fonts/EAN13.ttf";
 constexpr const char* kCode128FontFile = "Fonts/CODE128-MOD.ttf";
 
+constexpr auto kLinear = MatrixSymbology::QrCode; // unused by linear rows
+
 // clang-format off
-const std::array<Descriptor, 4> kRows = {{
+const std::array<Descriptor, kSymbologyCount> kRows = {{
     {Symbology::Ean8, "1", "EAN8", "EAN 8", "ean8", "EAN 8", "(7+1 digits)", "7 digit code",
-     kEanFontFamily, kEanFontFile, 7, 7, false, 100, 4, EAN8, CleDeControleEAN8, 0.264, 0},
+     kEanFontFamily, kEanFontFile, 7, 7, false, 100, 4, EAN8, CleDeControleEAN8, 0.264, 0,
+     false, kLinear},
     {Symbology::Ean13, "2", "EAN13", "EAN 13", "ean13", "EAN 13", "(12+1 digits)", "12 digit code",
-     kEanFontFamily, kEanFontFile, 12, 12, false, 70, 2, EAN13, CleDeControleEAN13, 0.264, 0},
+     kEanFontFamily, kEanFontFile, 12, 12, false, 70, 2, EAN13, CleDeControleEAN13, 0.264, 0,
+     false, kLinear},
     {Symbology::Ean128, "3", "EAN128", "EAN 128", "ean128", "EAN 128", "", "Code from 2 to 48 digits",
-     kCode128FontFamily, kCode128FontFile, 0, 48, true, 0, 0, EAN128, nullptr, 0.25, 10},
+     kCode128FontFamily, kCode128FontFile, 0, 48, true, 0, 0, EAN128, nullptr, 0.25, 10,
+     false, kLinear},
     {Symbology::Code128, "4", "CODE128", "CODE 128", "code128", "CODE 128", "", "Code from 2 to 48 digits",
-     kCode128FontFamily, kCode128FontFile, 0, 48, true, 0, 0, Code128, nullptr, 0.25, 10},
+     kCode128FontFamily, kCode128FontFile, 0, 48, true, 0, 0, Code128, nullptr, 0.25, 10,
+     false, kLinear},
+    {Symbology::QrCode, "5", "QRCODE", "QR CODE", "qr", "QR Code", "", "Any text, up to 1000 characters",
+     "", "", 0, kMaxMatrixText, false, 0, 0, nullptr, nullptr, 0.25, 4,
+     true, MatrixSymbology::QrCode},
+    {Symbology::DataMatrix, "6", "DATAMATRIX", "DATAMATRIX", "datamatrix", "Data Matrix", "",
+     "Any text, up to 1000 characters",
+     "", "", 0, kMaxMatrixText, false, 0, 0, nullptr, nullptr, 0.25, 1,
+     true, MatrixSymbology::DataMatrix},
+    {Symbology::Gs1DataMatrix, "7", "GS1DATAMATRIX", "GS1 DATAMATRIX", "gs1datamatrix",
+     "GS1 DataMatrix", "", "Application identifiers: (01)09501101530003(17)251231",
+     "", "", 0, kMaxMatrixText, false, 0, 0, nullptr, nullptr, 0.25, 1,
+     true, MatrixSymbology::Gs1DataMatrix},
 }};
 // clang-format on
+
+// The last symbols made, newest first.
+struct KeptMatrix {
+    Symbology symbology;
+    QString code;
+    MatrixOptions options;
+    std::shared_ptr<const ModuleMatrix> matrix;
+};
+constexpr std::size_t kKeptMatrices = 8;
 
 template <typename Key>
 std::optional<Symbology> find(QStringView text, Key key,
@@ -35,7 +63,7 @@ std::optional<Symbology> find(QStringView text, Key key,
 
 } // namespace
 
-const std::array<Descriptor, 4>& all() {
+const std::array<Descriptor, kSymbologyCount>& all() {
     return kRows;
 }
 
@@ -48,7 +76,42 @@ const Descriptor& describe(Symbology s) {
 }
 
 QString encode(Symbology s, QStringView code) {
-    return describe(s).encoder(code);
+    const Descriptor& d = describe(s);
+    if (!d.matrix)
+        return d.encoder(code);
+    const QString text = code.toString();
+    return matrixOf(s, text)->error.isEmpty() ? text : QString();
+}
+
+bool isMatrix(Symbology s) {
+    return describe(s).matrix;
+}
+
+std::shared_ptr<const ModuleMatrix> matrixOf(Symbology s, const QString& code,
+                                             const MatrixOptions& options) {
+    const Descriptor& d = describe(s);
+    if (!d.matrix)
+        return std::make_shared<const ModuleMatrix>();
+    static std::mutex guard;
+    static std::vector<KeptMatrix> kept;
+    const auto same = [&](const KeptMatrix& k) {
+        return k.symbology == s && k.code == code && k.options.ecc == options.ecc &&
+               k.options.rectangular == options.rectangular;
+    };
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        for (const KeptMatrix& k : kept) {
+            if (same(k))
+                return k.matrix;
+        }
+    }
+    auto made = std::make_shared<const ModuleMatrix>(
+        encodeMatrix(d.matrixSymbology, code, options));
+    const std::lock_guard<std::mutex> lock(guard);
+    kept.insert(kept.begin(), KeptMatrix{s, code, options, made});
+    if (kept.size() > kKeptMatrices)
+        kept.pop_back();
+    return made;
 }
 
 QString checkDigit(Symbology s, QStringView code) {
@@ -66,7 +129,7 @@ QString fontFile(Symbology s) {
 
 QString fontFileOfFamily(QStringView family) {
     for (const Descriptor& d : kRows) {
-        if (family.compare(QLatin1String(d.fontFamily), Qt::CaseInsensitive) == 0)
+        if (*d.fontFamily && family.compare(QLatin1String(d.fontFamily), Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(d.fontFile);
     }
     return {};
@@ -76,7 +139,7 @@ QStringList fontFiles() {
     QStringList files;
     for (const Descriptor& d : kRows) {
         const QString file = QString::fromLatin1(d.fontFile);
-        if (!files.contains(file))
+        if (!file.isEmpty() && !files.contains(file))
             files.append(file);
     }
     return files;
@@ -84,6 +147,10 @@ QStringList fontFiles() {
 
 bool hasCaption(Symbology s) {
     return describe(s).caption;
+}
+
+bool isEan(Symbology s) {
+    return describe(s).typedLength > 0;
 }
 
 std::optional<Symbology> fromStoreDigit(QStringView digit) {

@@ -1,23 +1,34 @@
 #pragma once
-// The four symbologies, one descriptor row each: every name a symbology goes by (settings
-// store, barcode documents, data sheets, command line, status bar), its font and the font's
-// file, how many
-// characters are typed, its encoder and check digit. Whoever needs to know something about
-// a symbology asks this table; nothing else spells these mappings.
+// The symbologies, one descriptor row each: every name a symbology goes by (settings store,
+// barcode documents, data sheets, command line, status bar), its font and the font's file,
+// how many characters are typed, its encoder and check digit. The four linear codes are drawn
+// from glyph strings in our barcode fonts; QR Code and the Data Matrix codes are module
+// matrices (matrix_codes.h). Whoever needs to know something about a symbology asks this
+// table; nothing else spells these mappings.
 
 #include "symbology/encoders.h"
+#include "symbology/matrix_codes.h"
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace symbology {
 
 // Values as the settings store keeps the main window's choice ("TYC").
-enum class Symbology { Ean8 = 1, Ean13 = 2, Ean128 = 3, Code128 = 4 };
+enum class Symbology {
+    Ean8 = 1,
+    Ean13 = 2,
+    Ean128 = 3,
+    Code128 = 4,
+    QrCode = 5,
+    DataMatrix = 6,
+    Gs1DataMatrix = 7
+};
 
 struct Descriptor {
     Symbology symbology;
@@ -28,29 +39,43 @@ struct Descriptor {
     const char* statusType;   // main window's status bar: "EAN 13"
     const char* statusDigits; // its digits label ("" for the Code 128 family)
     const char* hint;         // text above the entry field
-    const char* fontFamily;   // the barcode font that draws the glyph strings
+    const char* fontFamily;   // the barcode font that draws the glyph strings ("" for a matrix)
     const char* fontFile;     // that font's file in the application folder
     int typedLength;          // digits typed for an EAN (the check digit is computed); 0 else
-    int maxTyped;             // longest code the entry field takes from the keyboard
+    int maxTyped;             // longest code the entry field takes
     bool caption;             // Code 128 family: the code printed as a line under the bars
     int eanReferenceSize;     // on-screen reference point size of an EAN, 0 for the others
     int imageLeadingBlanks;   // blanks before an exported EAN symbol, so its left digit shows
-    QString (*encoder)(QStringView code);
-    QString (*checkDigit)(QStringView code); // nullptr for the Code 128 family
+    QString (*encoder)(QStringView code);    // nullptr for a matrix symbology
+    QString (*checkDigit)(QStringView code); // nullptr but for the EANs
     // The smallest module a symbol may be drawn with when it is made smaller to fit its
     // label (EAN: 80 % magnification; Code 128: what common scanners still read), in mm.
     double smallestModuleMm;
-    // Quiet zone a printed symbol needs on each side beyond its glyphs' advance, in modules.
+    // Quiet zone a printed symbol needs on each side beyond its glyphs' advance, in modules;
+    // for a matrix, around its modules.
     int quietModulesOutside;
+    bool matrix;                    // a two-dimensional symbol, drawn module by module
+    MatrixSymbology matrixSymbology; // which one, when `matrix`
 };
 
 // The rows, in the order the data sheet's Type cell offers them.
-const std::array<Descriptor, 4>& all();
+inline constexpr std::size_t kSymbologyCount = 7;
+const std::array<Descriptor, kSymbologyCount>& all();
 
 const Descriptor& describe(Symbology s);
 
-// The glyph string of `code`, or "" when the symbology refuses it.
+// The glyph string of `code`, or "" when the symbology refuses it. A matrix symbology has no
+// glyphs: its accepted code comes back as it is.
 QString encode(Symbology s, QStringView code);
+
+// QR Code, Data Matrix and GS1 DataMatrix.
+bool isMatrix(Symbology s);
+
+// The module matrix of `code` in a matrix symbology (its error says why there is none; null
+// for a linear symbology). The last symbols made are kept, so a label printed many times, or
+// checked and then drawn, is encoded once.
+std::shared_ptr<const ModuleMatrix> matrixOf(Symbology s, const QString& code,
+                                             const MatrixOptions& options = {});
 
 // The EAN check digit of `code` ("" for Code 128 and EAN-128, and for a refused code).
 QString checkDigit(Symbology s, QStringView code);
@@ -70,9 +95,7 @@ QStringList fontFiles();
 bool hasCaption(Symbology s);
 
 // EAN-8 and EAN-13.
-inline bool isEan(Symbology s) {
-    return !hasCaption(s);
-}
+bool isEan(Symbology s);
 
 // Lookups by each name, compared exactly unless said otherwise.
 std::optional<Symbology> fromStoreDigit(QStringView digit);

@@ -21,8 +21,13 @@ QWidget* SheetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         return choice;
     }
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto* line = qobject_cast<QLineEdit*>(editor); line && index.column() == int(Column::Code))
-        line->setMaxLength(kMaxTypedCode);
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && index.column() == int(Column::Code)) {
+        // A QR Code or Data Matrix row takes a text as long as the main window's field does.
+        const auto type = symbology::fromSheetTag(
+            index.sibling(index.row(), int(Column::Type)).data(Qt::EditRole).toString());
+        line->setMaxLength(type && symbology::isMatrix(*type) ? symbology::kMaxMatrixText
+                                                             : kMaxTypedCode);
+    }
     return editor;
 }
 

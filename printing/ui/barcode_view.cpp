@@ -1,6 +1,7 @@
 #include "printing/ui/barcode_view.h"
 
 #include "printing/bar_renderer.h"
+#include "printing/matrix_drawing.h"
 
 #include <QPainter>
 #include <QRegion>
@@ -35,6 +36,7 @@ BarcodeView::BarcodeView(QWidget* parent) : QTextEdit(parent) {
 
 void BarcodeView::showGlyphs(const QString& glyphs, const QString& family, int points,
                              const QColor& colour) {
+    m_matrix.reset();
     clear();
     QTextCursor cursor(document());
     QTextBlockFormat block;
@@ -46,9 +48,39 @@ void BarcodeView::showGlyphs(const QString& glyphs, const QString& family, int p
     cursor.insertText(glyphs, chars);
 }
 
+void BarcodeView::showMatrix(std::shared_ptr<const symbology::ModuleMatrix> matrix, int quiet,
+                             int modulePx, const QColor& colour, const QString& text) {
+    clear();
+    m_matrix = std::move(matrix);
+    m_quiet = quiet;
+    m_modulePx = std::max(1, modulePx);
+    m_matrixColour = colour;
+    // Not drawn: the symbol stands for it.
+    setPlainText(text);
+    viewport()->update();
+}
+
 void BarcodeView::paintEvent(QPaintEvent* event) {
+    if (m_matrix && !m_matrix->isNull() && !document()->isEmpty()) {
+        paintMatrix();
+        return;
+    }
     if (!paintBarcode())
         QTextEdit::paintEvent(event);
+}
+
+void BarcodeView::paintMatrix() {
+    QPainter painter(viewport());
+    const QSize side((m_matrix->columns + 2 * m_quiet) * m_modulePx,
+                     (m_matrix->rows + 2 * m_quiet) * m_modulePx);
+    const QRect box(QPoint((viewport()->width() - side.width()) / 2,
+                           (viewport()->height() - side.height()) / 2),
+                    side);
+    // A selection (Copy barcode selects the box) shows behind the symbol.
+    if (textCursor().hasSelection())
+        painter.fillRect(box, palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive,
+                                              QPalette::Highlight));
+    drawMatrix(painter, *m_matrix, m_quiet, box, m_matrixColour);
 }
 
 bool BarcodeView::paintBarcode() {

@@ -4,7 +4,11 @@
 // every module a whole number of screen pixels at the screen's device pixel ratio, so that
 // a scanner or a phone camera reads the symbol from the monitor.
 
+#include "symbology/matrix_codes.h"
+
 #include <QTextEdit>
+
+#include <memory>
 
 namespace printing {
 
@@ -21,6 +25,15 @@ public:
     // Shows the line of barcode glyphs `glyphs` in `family` at `points`, in `colour`.
     void showGlyphs(const QString& glyphs, const QString& family, int points, const QColor& colour);
 
+    // Shows a two-dimensional symbol of `text`, its quiet zone of `quiet` modules included,
+    // every module `modulePx` pixels, in `colour`. The box holds the text, so that it is
+    // selected and copied as the text of a linear code is.
+    void showMatrix(std::shared_ptr<const symbology::ModuleMatrix> matrix, int quiet,
+                    int modulePx, const QColor& colour, const QString& text);
+
+    // The symbol shown, if it is a matrix.
+    const symbology::ModuleMatrix* shownMatrix() const { return m_matrix.get(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -28,6 +41,12 @@ private:
     // Draws the document's line of barcode glyphs; false when it holds anything else (or a
     // font without a module grid), which the text box then draws itself.
     bool paintBarcode();
+    void paintMatrix();
+
+    std::shared_ptr<const symbology::ModuleMatrix> m_matrix;
+    int m_quiet = 0;
+    int m_modulePx = 1;
+    QColor m_matrixColour;
 };
 
 } // namespace printing
