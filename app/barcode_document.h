@@ -1,6 +1,8 @@
 #pragma once
 // Barcode documents (".cba"): one Windows-1252 line "TAG|code|title|comment" ended by
-// CR LF. Fields are written unchanged, without quoting or escaping.
+// CR LF. Fields are written unchanged, without quoting or escaping; only the text of a QR
+// Code or Data Matrix, which may hold "|", line ends or any character, is written
+// percent-encoded as UTF-8 (the four linear types' files stay as they always were).
 
 #include "printing/shown_barcode.h"
 #include "symbology/symbology.h"
@@ -21,7 +23,7 @@ inline constexpr int kMaxTextLength = printing::kMaxTextLength;
 inline constexpr qint64 kMaxLineBytes = 64 * 1024;
 
 // The file's bytes for the four fields. Characters that Windows-1252 cannot represent
-// are written as "?".
+// are written as "?"; a matrix symbology's code is percent-encoded.
 QByteArray encode(const QString& tag, const QString& code, const QString& title,
                   const QString& comment);
 
@@ -41,6 +43,12 @@ struct Opened {
     std::optional<QString> comment;
 };
 Opened interpret(const QStringList& fields);
+
+// A matrix symbology's code as its document holds it: printable ASCII but "%" and "|" as
+// they are, every other character as the "%XX" of its UTF-8 bytes; and back ("%" not
+// followed by two hex digits is kept).
+QString percentEncoded(const QString& text);
+QString percentDecoded(const QString& field);
 
 struct ReadResult {
     bool ok = false;

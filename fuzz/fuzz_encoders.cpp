@@ -1,6 +1,7 @@
 // Every encoder against a reader of its own glyph strings: what an encoder accepts must
 // read back as the code typed (with the right check digit), and what it refuses must hold
-// a character its symbology cannot carry.
+// a character its symbology cannot carry. A matrix symbology must either make a whole symbol
+// of the text or say why not.
 
 #include "fuzz/glyph_reader.h"
 #include "symbology/symbology.h"
@@ -40,8 +41,9 @@ bool carries(Symbology s, const QString& code) {
                 return false;
         }
         return true;
+    default:
+        return false;
     }
-    return false;
 }
 
 void require(bool condition) {
@@ -63,6 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     for (const auto& row : symbology::all()) {
         const Symbology s = row.symbology;
+        if (row.matrix) {
+            const auto m = symbology::matrixOf(s, code);
+            require(m->isNull() != m->error.isEmpty());
+            require(m->isNull() || m->dark.size() == std::size_t(m->rows * m->columns));
+            require(symbology::encode(s, code) == (m->isNull() ? QString() : code));
+            continue;
+        }
         const QString glyphs = symbology::encode(s, code);
         require(glyphs.isEmpty() != carries(s, code));
         if (glyphs.isEmpty())
@@ -86,6 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             require(*read == code);
             break;
         }
+        default:
+            break;
         }
     }
     return 0;

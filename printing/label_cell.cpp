@@ -470,8 +470,10 @@ QString labelFitRefusal(const LabelFit& fit, const QString& code, int row) {
     if (fit.fits)
         return {};
     const auto mm = [](double v) { return QString::number(v, 'f', 1); };
-    const QString what = row > 0 ? QStringLiteral("Row %1 (%2)").arg(row).arg(code)
-                                 : QStringLiteral("The barcode of %1").arg(code);
+    // A QR Code's text can run to a thousand characters: a message names its start.
+    const QString named = code.size() > 100 ? code.left(60) + QStringLiteral("...") : code;
+    const QString what = row > 0 ? QStringLiteral("Row %1 (%2)").arg(row).arg(named)
+                                 : QStringLiteral("The barcode of %1").arg(named);
     return QStringLiteral("%1 does not fit its label: with its smallest module (%2 mm) it needs "
                           "%3 x %4 mm, and the label has %5 x %6 mm inside its margins. Use a "
                           "shorter code, a smaller barcode size or larger labels.")

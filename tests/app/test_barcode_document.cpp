@@ -100,3 +100,31 @@ TEST(BarcodeDocument, UnreadableEmptyAndHugeFiles) {
     EXPECT_EQ(r.fields[0], "CODE128");
     EXPECT_EQ(r.fields[1].size(), kMaxLineBytes - 8);
 }
+
+// A QR Code or Data Matrix text may hold "|", line ends and any character: its document
+// keeps it percent-encoded and opens it unchanged, while the linear types stay as above.
+TEST(BarcodeDocument, MatrixTextsRoundTrip) {
+    const struct {
+        const char* tag;
+        QString code;
+        QByteArray line;
+    } rows[] = {
+        {"QRCODE", "https://example.com/a|b?x=1%", "QRCODE|https://example.com/a%7Cb?x=1%25|T|C\r\n"},
+        {"DATAMATRIX", QString::fromUtf8("K\xC3\xB6ln \xE6\x97\xA5\n"),
+         "DATAMATRIX|K%C3%B6ln%20%E6%97%A5%0A|T|C\r\n"},
+        {"GS1DATAMATRIX", "(01)09501101530003(17)251231",
+         "GS1DATAMATRIX|(01)09501101530003(17)251231|T|C\r\n"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.tag);
+        const QByteArray bytes = encode(r.tag, r.code, "T", "C");
+        EXPECT_EQ(bytes, r.line);
+        const Opened o = interpret(firstLineFields(bytes));
+        ASSERT_TRUE(o.symbology);
+        EXPECT_EQ(*o.symbology, *symbology::fromDocumentTag(QString::fromLatin1(r.tag)));
+        EXPECT_FALSE(o.incorrect);
+        EXPECT_EQ(o.code, r.code);
+    }
+    // A "%" without two hex digits after it is kept as it is.
+    EXPECT_EQ(percentDecoded("50%-off %4"), "50%-off %4");
+}

@@ -97,7 +97,7 @@ TEST(Cli, ArgumentReasons) {
         {{"fr\r\tob\u2028"}, "unknown command: fr\\r\\tob\\u2028 (see quillmark-cli --help)\n"},
         // A value may look like an option.
         {{"encode", "--type", "--codes", "1"},
-         "encode: --type must be ean8, ean13, ean128 or code128\n"},
+         "encode: --type must be ean8, ean13, ean128, code128, qr, datamatrix or gs1datamatrix\n"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.args.join(' ').toStdString());

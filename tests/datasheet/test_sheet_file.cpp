@@ -142,13 +142,20 @@ TEST(SheetFile, RoundTrip) {
     QTemporaryDir dir;
     const QString path = dir.filePath("sheet.tab");
     const std::vector<Row> rows = {R("EAN 13", "590123412345", "Jam «fraise»", N, "3"),
-                                   R(N, N, N, N, N), R("CODE 128", "ÄÖÜ €", "", " spaced ", "-1")};
+                                   R(N, N, N, N, N), R("CODE 128", "ÄÖÜ €", "", " spaced ", "-1"),
+                                   R("QR CODE", "https://example.com/?a=1|b\t日本", "Q", N, "2"),
+                                   R("DATAMATRIX", "Köln 7", N, N, N),
+                                   R("GS1 DATAMATRIX", "(01)09501101530003(17)251231", N, N, N)};
     ASSERT_TRUE(writeSheetFile(path, rows));
     const SheetReadResult r = readSheetFile(path);
     ASSERT_EQ(r.failure, SheetReadFailure::None);
     const std::vector<Row> expected = {R("EAN 13", "590123412345", "Jam «fraise»", "", "3"),
                                        R("", "", "", "", ""),
-                                       R("CODE 128", "ÄÖÜ €", "", " spaced ", "-1")};
+                                       R("CODE 128", "ÄÖÜ €", "", " spaced ", "-1"),
+                                       R("QR CODE", "https://example.com/?a=1|b\t日本", "Q", "", "2"),
+                                       R("DATAMATRIX", "Köln 7", "", "", ""),
+                                       R("GS1 DATAMATRIX", "(01)09501101530003(17)251231", "",
+                                         "", "")};
     EXPECT_EQ(r.rows, expected);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

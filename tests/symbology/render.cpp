@@ -66,13 +66,14 @@ QImage renderGlyphs(const QString& glyphs, const QFont& font, int margin, int* b
     return image;
 }
 
-Decoded decode(const QImage& image) {
+namespace {
+
+Decoded decodeWith(const QImage& image, ZXing::BarcodeFormats formats) {
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
                           int(gray.bytesPerLine()));
     ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::EAN8 |
-                     ZXing::BarcodeFormat::Code128);
+    hints.setFormats(formats);
     hints.setTryHarder(true);
     hints.setTryRotate(false);
     const ZXing::Result r = ZXing::ReadBarcode(view, hints);
@@ -83,6 +84,19 @@ Decoded decode(const QImage& image) {
         d.symbologyIdentifier = r.symbologyIdentifier();
     }
     return d;
+}
+
+} // namespace
+
+Decoded decode(const QImage& image) {
+    return decodeWith(image, ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::EAN8 |
+                                 ZXing::BarcodeFormat::Code128);
+}
+
+Decoded decodeAny(const QImage& image) {
+    return decodeWith(image, ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::EAN8 |
+                                 ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::QRCode |
+                                 ZXing::BarcodeFormat::DataMatrix);
 }
 
 std::vector<int> runLengths(const QImage& image, int y, int* leading, int* trailing) {

@@ -29,6 +29,9 @@ struct Decoded {
 
 // Decodes one linear barcode with ZXing-cpp (EAN-13, EAN-8 or Code 128).
 Decoded decode(const QImage& image);
+// The same, also reading QR Code and Data Matrix (GS1 data with its "]d2" identifier and the
+// group separator between fields).
+Decoded decodeAny(const QImage& image);
 
 // Bar and space widths in pixels along row y, from the first dark pixel to the last.
 // `leading` and `trailing` receive the light widths before the first and after the last bar.

@@ -26,7 +26,7 @@ TEST(SymbologyTable, EveryNameReadsBackToItsSymbology) {
 
 TEST(SymbologyTable, NamesAreComparedExactly) {
     // The settings store: anything but "1" to "4" is no choice (the caller falls back).
-    for (const char* other : {"", "0", "5", "x", " 4"})
+    for (const char* other : {"", "0", "8", "x", " 4"})
         EXPECT_FALSE(fromStoreDigit(QString::fromLatin1(other)).has_value()) << other;
     for (const char* bad : {"ean13", "EAN 13", "EAN13 ", "CODE 128", ""})
         EXPECT_FALSE(fromDocumentTag(QString::fromLatin1(bad)).has_value()) << bad;
