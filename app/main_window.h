@@ -18,6 +18,8 @@
 #include "settings/settings_record.h"
 #include "symbology/symbology.h"
 
+#include "ui_main_panel.h"
+
 #include <QMainWindow>
 
 #include <array>
@@ -51,7 +53,11 @@ class BarcodeView;
 } // namespace printing
 
 // The settings record's fields are public fields of the window under their own names.
-class Form1 : public QMainWindow, public settings::SettingsRecord, public settings::CodeEntryLink {
+// The panel's controls are the Designer form main_panel.ui, whose object names are their names.
+class Form1 : public QMainWindow,
+              public settings::SettingsRecord,
+              public settings::CodeEntryLink,
+              public Ui::MainPanel {
     Q_OBJECT
 public:
     using Symbology = symbology::Symbology;
@@ -73,43 +79,16 @@ public:
     // --- Controls other windows read or drive ---
     QToolBar* ToolStrip1 = nullptr;
     QFrame* GroupBox4 = nullptr; // the central panel
-    QGroupBox* GroupBox1 = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QGroupBox* GroupBox3 = nullptr;
-
-    QRadioButton* RadioButtonEAN8 = nullptr;
-    QRadioButton* RadioButtonEAN13 = nullptr;
-    QRadioButton* RadioButtonEAN128 = nullptr;
-    QRadioButton* RadioButtonCode128 = nullptr;
-    QLineEdit* TxtChaine = nullptr; // glyph string of the last barcode, never shown
-
-    QPushButton* ButtonCodeAleatoire = nullptr;
-    QLabel* Label2 = nullptr; // hint above the entry field
-    QComboBox* Combo_Code = nullptr;
-    QLabel* Label1 = nullptr; // "Control key"
-    QLabel* LabelCleControle = nullptr;
-    QPushButton* ButtonValider = nullptr;
-
-    QLineEdit* TxtTitre = nullptr;
-    printing::BarcodeView* RichTextBox1 = nullptr; // the barcode
-    QLineEdit* TextBox_CodeDessous = nullptr;
-    QLineEdit* TxtCommentaire = nullptr;
-    QCheckBox* CheckBox1 = nullptr; // remember title
-    QCheckBox* CheckBox2 = nullptr; // remember comment
-
-    QSpinBox* ListNbCodeBarres = nullptr;
-    QLabel* LabelPremiereEtiquette = nullptr;
-    QSpinBox* ListPremiereEtiquette = nullptr; // first free label of a sheet partly used
-    QPushButton* ButtonCartePlanche = nullptr; // the first free label, chosen on a map
-    QPushButton* Button3 = nullptr;            // Settings
-    QPushButton* Button2 = nullptr;            // Preview
-    QPushButton* Button4 = nullptr;            // Print label sheet
-    QLabel* PictureSite = nullptr;
-
-    // Font maintenance, never shown in ordinary use.
-    QPushButton* ButtonFontPresente = nullptr;
-    QPushButton* ButtonAddCode128 = nullptr;
-    QPushButton* ButtonAddEan13 = nullptr;
+    // --- The panel's controls (main_panel.ui) ---
+    // GroupBox1 holds the symbology buttons, RadioButtonEAN8 to RadioButtonCode128, and
+    // TxtChaine, the glyph string of the last barcode, never shown. GroupBox2: Label2 is the
+    // hint above the entry field Combo_Code, Label1 "Control key" above LabelCleControle or
+    // ButtonValider. GroupBox3: TxtTitre, the barcode RichTextBox1, TextBox_CodeDessous and
+    // TxtCommentaire; CheckBox1 and CheckBox2 remember the title and the comment. Under
+    // them: the count ListNbCodeBarres, ListPremiereEtiquette the first free label of a
+    // sheet partly used (ButtonCartePlanche chooses it on a map), Button3 Settings, Button2
+    // Preview, Button4 Print label sheet, and PictureSite. ButtonFontPresente,
+    // ButtonAddCode128 and ButtonAddEan13 serve font maintenance and are never shown.
 
     QLabel* ToolStripStatusLabel1 = nullptr; // last opened document
     QLabel* ToolStripTypeCode = nullptr;

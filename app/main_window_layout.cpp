@@ -6,6 +6,7 @@
 #include "app/main_window_parts.h"
 
 #include "app/code_line_edit.h"
+#include "app/sample_barcodes.h"
 #include "app/window_rules.h"
 #include "platform/command_keys.h"
 #include "printing/shown_barcode.h"
@@ -58,6 +59,17 @@ void setTextColour(QWidget* w, const QColor& colour) {
     w->setPalette(p);
 }
 
+void SampleBarcodes::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(Qt::black);
+    const int half = width() / 2;
+    p.setFont(printing::barcodeFont(QString::fromLatin1(symbology::kEanFontFamily), 26));
+    p.drawText(QRect(0, 0, half, height()), Qt::AlignCenter, symbology::EAN13(u"200123456789"));
+    p.setFont(printing::barcodeFont(QString::fromLatin1(symbology::kCode128FontFamily), 40));
+    p.drawText(QRect(half, 0, width() - half, height()), Qt::AlignCenter,
+               symbology::Code128(u"QM-128"));
+}
+
 } // namespace main_window
 
 using namespace main_window;
@@ -71,24 +83,6 @@ public:
     QSize sizeHint() const override { return {kToolbarWidth, QToolBar::sizeHint().height()}; }
     QSize minimumSizeHint() const override {
         return {kToolbarWidth, QToolBar::minimumSizeHint().height()};
-    }
-};
-
-// The picture of sample barcodes beside the symbology buttons, drawn in our own fonts.
-class SampleBarcodes : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setPen(Qt::black);
-        const int half = width() / 2;
-        p.setFont(printing::barcodeFont(QString::fromLatin1(symbology::kEanFontFamily), 26));
-        p.drawText(QRect(0, 0, half, height()), Qt::AlignCenter, symbology::EAN13(u"200123456789"));
-        p.setFont(printing::barcodeFont(QString::fromLatin1(symbology::kCode128FontFamily), 40));
-        p.drawText(QRect(half, 0, width() - half, height()), Qt::AlignCenter,
-                   symbology::Code128(u"QM-128"));
     }
 };
 
@@ -181,160 +175,41 @@ void Form1::buildToolBar() {
     }
 }
 
+// The panel's controls come from the form main_panel.ui; what a form cannot hold is set
+// here: pictures from the application folder, fonts of fractional sizes, colours, the
+// entry field's own line edit and the count's range from the settings table.
 void Form1::buildPanel() {
     GroupBox4 = new QFrame(m_background);
-    GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
-    GroupBox4->setFrameShape(QFrame::StyledPanel);
-    GroupBox4->setFixedSize(kPanelWidth, kPanelHeight);
+    setupUi(GroupBox4);
 
-    auto group = [this](const char* title, int y, int height) {
-        auto* g = new QGroupBox(QString::fromLatin1(title), GroupBox4);
-        g->setGeometry(26, y, 580, height);
-        return g;
-    };
+    fill(FrameSymbologies, Qt::white);
+    for (const SymbologyButton& r : symbologyButtons())
+        setTextColour(r.button, kMediumBlue);
 
-    // 1 - symbology
-    GroupBox1 = group("1-Select barcode type", 33, 131);
-    auto* sunken = new QFrame(GroupBox1);
-    sunken->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    sunken->setGeometry(20, 24, 540, 92);
-    fill(sunken, Qt::white);
-    const struct {
-        QRadioButton** button;
-        const char* caption;
-        int x, y;
-    } radios[] = {
-        {&RadioButtonEAN8, "EAN 8", 14, 14},
-        {&RadioButtonEAN13, "EAN 13", 14, 52},
-        {&RadioButtonEAN128, "EAN 128", 120, 14},
-        {&RadioButtonCode128, "Code 128", 120, 52},
-    };
-    for (const auto& r : radios) {
-        auto* b = new QRadioButton(QString::fromLatin1(r.caption), sunken);
-        b->setGeometry(r.x, r.y, 100, 26);
-        setTextColour(b, kMediumBlue);
-        *r.button = b;
-    }
-    {
-        const QSignalBlocker design(RadioButtonEAN13); // ticked at design; start-up sets it up
-        RadioButtonEAN13->setChecked(true);
-    }
-    auto* samples = new SampleBarcodes(sunken);
-    samples->setGeometry(230, 4, 300, 84);
-    TxtChaine = new QLineEdit(GroupBox1);
-    TxtChaine->setVisible(false);
-
-    // 2 - code
-    GroupBox2 = group("2-Enter a code", 190, 116);
-    ButtonCodeAleatoire = new QPushButton(QStringLiteral("random code"), GroupBox2);
-    ButtonCodeAleatoire->setGeometry(20, 56, 110, 32);
-    Label2 = new QLabel(GroupBox2);
-    Label2->setGeometry(150, 26, 290, 20);
-    Combo_Code = new QComboBox(GroupBox2);
-    Combo_Code->setEditable(true);
     Combo_Code->setLineEdit(new CodeLineEdit(Combo_Code));
-    Combo_Code->setGeometry(150, 52, 290, 36);
+    // Made after the other controls, the entry field's line edit would close the focus chain
+    // and Shift+Tab would wrap onto the entry field: it goes back behind its box. Qt moves
+    // no widget behind the box it hands its focus to, hence the proxy taken off meanwhile.
+    QLineEdit* entryEdit = Combo_Code->lineEdit();
+    entryEdit->setFocusProxy(nullptr);
+    QWidget::setTabOrder(Combo_Code, entryEdit);
+    entryEdit->setFocusProxy(Combo_Code);
     Combo_Code->setFont(namedFont("Tahoma", 12));
-    Label1 = new QLabel(QStringLiteral("Control key"), GroupBox2);
-    Label1->setGeometry(462, 26, 100, 20);
-    LabelCleControle = new QLabel(GroupBox2);
-    LabelCleControle->setGeometry(462, 52, 60, 36);
     LabelCleControle->setFont(namedFont("Tahoma", 12));
-    LabelCleControle->setAlignment(Qt::AlignCenter);
-    LabelCleControle->setFrameStyle(QFrame::Box | QFrame::Plain);
     fill(LabelCleControle, Qt::white);
-    ButtonValider = new QPushButton(GroupBox2);
-    ButtonValider->setGeometry(462, 52, 60, 36);
     ButtonValider->setIcon(picture("validate.png"));
-    ButtonValider->setIconSize(QSize(28, 28));
-    setTip(ButtonValider, QStringLiteral("Validate"));
 
-    // 3 - title, barcode, comment
-    GroupBox3 = group("3-Complete and print", 337, 227);
-    auto* frame = new QFrame(GroupBox3);
-    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-    frame->setGeometry(20, 24, 540, 192);
-    fill(frame, Qt::white);
-    const int areaWidth = printing::kBarcodeDisplaySize.width();
-    const int x = (540 - areaWidth) / 2;
-    TxtTitre = new QLineEdit(frame);
-    TxtTitre->setGeometry(x, 6, areaWidth, 22);
-    TxtTitre->setAlignment(Qt::AlignCenter);
-    TxtTitre->setFrame(false);
-    // A rich-text box that draws its barcode with whole-pixel modules.
-    RichTextBox1 = new printing::BarcodeView(frame);
-    RichTextBox1->setGeometry(x, 30, areaWidth, printing::kBarcodeDisplaySize.height());
-    RichTextBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    TextBox_CodeDessous = new QLineEdit(frame);
-    TextBox_CodeDessous->setGeometry(x, 30 + 100, areaWidth, 28);
+    fill(FrameLabel, Qt::white);
     TextBox_CodeDessous->setFont(namedFont("Tahoma", 14.25));
-    TextBox_CodeDessous->setAlignment(Qt::AlignCenter);
-    TextBox_CodeDessous->setFrame(false);
-    TextBox_CodeDessous->setReadOnly(true);
-    TxtCommentaire = new QLineEdit(frame);
-    TxtCommentaire->setGeometry(x, 164, areaWidth, 22);
-    TxtCommentaire->setAlignment(Qt::AlignCenter);
-    TxtCommentaire->setFrame(false);
-    CheckBox1 = new QCheckBox(frame);
-    CheckBox1->setGeometry(x + areaWidth + 8, 6, 40, 22);
     CheckBox1->setIcon(picture("remember.png"));
-    setTip(CheckBox1, QStringLiteral("Check this box to remember title"));
-    CheckBox2 = new QCheckBox(frame);
-    CheckBox2->setGeometry(x + areaWidth + 8, 164, 40, 22);
     CheckBox2->setIcon(picture("remember.png"));
-    setTip(CheckBox2, QStringLiteral("Check this box to remember comment"));
 
-    // Bottom row
-    ListNbCodeBarres = new QSpinBox(GroupBox4);
     const settings::SettingsField& count = settings::fieldOf(&SettingsRecord::NBCODE_BARRES);
     ListNbCodeBarres->setRange(int(count.lo), int(count.hi));
-    ListNbCodeBarres->setGeometry(40, 590, 80, 30);
-    setTip(ListNbCodeBarres, QStringLiteral("Number of barcodes to print"));
-    LabelPremiereEtiquette = new QLabel(QStringLiteral("First label"), GroupBox4);
-    LabelPremiereEtiquette->setGeometry(128, 590, 72, 30);
-    ListPremiereEtiquette = new QSpinBox(GroupBox4);
-    ListPremiereEtiquette->setRange(1, 9999);
-    ListPremiereEtiquette->setGeometry(200, 590, 70, 30);
-    LabelPremiereEtiquette->setBuddy(ListPremiereEtiquette);
-    setTip(ListPremiereEtiquette,
-           QStringLiteral("First free label of the sheet, counted row by row from 1: the labels "
-                          "before it are left empty on the first page"));
-    ButtonCartePlanche = new QPushButton(QStringLiteral("…"), GroupBox4);
-    ButtonCartePlanche->setObjectName(QStringLiteral("ButtonCartePlanche"));
-    ButtonCartePlanche->setGeometry(272, 590, 30, 30);
-    ButtonCartePlanche->setAccessibleName(QStringLiteral("Choose the first label on a map"));
-    setTip(ButtonCartePlanche, QStringLiteral("Choose the first free label on a map of the sheet"));
-    const struct {
-        QPushButton** button;
-        const char* icon;
-        const char* tip;
-        int x;
-    } bottom[] = {
-        {&Button3, "settings.png", "Settings", 316},
-        {&Button2, "preview.png", "Preview", 386},
-        {&Button4, "print.png", "Print label sheet", 456},
-    };
-    for (const auto& b : bottom) {
-        auto* button = new QPushButton(GroupBox4);
-        button->setGeometry(b.x, 582, 56, 44);
-        button->setIcon(picture(b.icon));
-        button->setIconSize(QSize(32, 32));
-        setTip(button, QString::fromLatin1(b.tip));
-        button->setEnabled(false); // each feature enables its own button
-        *b.button = button;
-    }
-    PictureSite = new QLabel(GroupBox4);
-    PictureSite->setGeometry(570, 590, 32, 32);
+    Button3->setIcon(picture("settings.png"));
+    Button2->setIcon(picture("preview.png"));
+    Button4->setIcon(picture("print.png"));
     PictureSite->setPixmap(picture("website.png").pixmap(32, 32));
-    PictureSite->setCursor(Qt::PointingHandCursor);
-    setTip(PictureSite, QStringLiteral("website"));
-
-    // Font maintenance buttons: present, never shown.
-    ButtonFontPresente = new QPushButton(QStringLiteral("Font présente?"), GroupBox4);
-    ButtonAddCode128 = new QPushButton(QStringLiteral("+ Code 128"), GroupBox4);
-    ButtonAddEan13 = new QPushButton(QStringLiteral("+ EAN13"), GroupBox4);
-    for (QPushButton* b : {ButtonFontPresente, ButtonAddCode128, ButtonAddEan13})
-        b->setVisible(false);
 }
 
 void Form1::buildStatusBar() {

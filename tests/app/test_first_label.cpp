@@ -5,8 +5,8 @@
 
 #include "printing/label_stock.h"
 #include "printing/ui/first_label_map.h"
-#include "settings/presets.h"
 #include "support/processes.h"
+#include "support/stock_choice.h"
 
 #include <QAction>
 #include <QLabel>
@@ -36,15 +36,7 @@ class FirstLabelTest : public MainWindowTest {
 protected:
     // Puts `id` on and keeps it, as the settings dialog's stock chooser and OK do.
     void useStock(Form1& w, const char* id) {
-        const printing::LabelStock* stock =
-            printing::StockCatalogue::installed().find(QString::fromLatin1(id));
-        ASSERT_NE(stock, nullptr) << id;
-        settings::applyStock(w, *stock, stock->id);
-        for (auto field :
-             {&settings::SettingsRecord::HAUTEUR_PAGE, &settings::SettingsRecord::LARGEUR_PAGE})
-            settings::saveField(*store, w, field);
-        settings::write(*store, settings::entries::kStock, w.PLANCHE);
-        w.settingsApplied();
+        ASSERT_TRUE(testing_support::useStock(w, *store, id)) << id;
     }
 
     // Types `text` over the First label box's value.
@@ -151,14 +143,10 @@ TEST_F(FirstLabelTest, ChosenOnTheSheetMap) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         EXPECT_EQ(map.first(), 9);
         EXPECT_EQ(map.LabelPremiere->text(), "Printing starts at label 9 of 21.");
-        if (const QString folder = qEnvironmentVariable("QUILLMARK_SCREENSHOTS"); !folder.isEmpty())
-            map.grab().save(folder + "/first-label-map.png");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     EXPECT_EQ(w.ListPremiereEtiquette->value(), 9);
     EXPECT_EQ(settings::read(*store, settings::entries::kFirstLabel), "9 avery-l7160");
-    if (const QString folder = qEnvironmentVariable("QUILLMARK_SCREENSHOTS"); !folder.isEmpty())
-        w.grab().save(folder + "/main-window-first-label.png");
     onMap([](printing_ui::FirstLabelDialog& map) {
         EXPECT_EQ(map.first(), 9);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);

@@ -770,49 +770,6 @@ TEST_F(ReglagesTest, CustomSheet) {
     EXPECT_EQ(stock->columns * stock->rows, 24);
 }
 
-// Screenshots of the three tabs, when asked for: QUILLMARK_SCREENSHOTS=<folder>.
-TEST_F(ReglagesTest, Screenshots) {
-    const QString folder = qEnvironmentVariable("QUILLMARK_SCREENSHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set QUILLMARK_SCREENSHOTS to a folder to write them";
-    const char* names[] = {"settings-dialog-settings.png", "settings-dialog-printing.png",
-                           "settings-dialog-label-sheets.png"};
-    for (int tab : {0, 1, 2}) {
-        play(tab, [&](Reglages& r) {
-            QTest::qWait(200);
-            EXPECT_TRUE(r.grab().save(folder + QLatin1Char('/') + QLatin1String(names[tab])));
-        });
-    }
-    play(Reglages::TabLabelSheets, [&](Reglages& r) {
-        onNextModal<settings_ui::StockChooser>([&](settings_ui::StockChooser& c) {
-            QTest::keyClicks(c.TextRecherche, q("a4 3x7"));
-            QTest::qWait(200);
-            EXPECT_TRUE(c.grab().save(folder + q("/stock-chooser.png")));
-            c.reject();
-        });
-        click(r.ButtonChoisirPlanche);
-    });
-    put({{"STK", "avery-l7160"}});
-    play(Reglages::TabPrinting, [&](Reglages& r) {
-        dialogs.dialogs.push_back([&](QDialog& d) {
-            auto& c = dynamic_cast<settings_ui::CalibrationDialog&>(d);
-            d.show();
-            c.NumericPremierX->setValue(-1.5);
-            c.NumericPremierY->setValue(0.5);
-            c.NumericDernierX->setValue(-1.1);
-            c.NumericDernierY->setValue(0.9);
-            QTest::qWait(200);
-            EXPECT_TRUE(c.grab().save(folder + q("/calibration-dialog.png")));
-            click(c.ButtonCalculer);
-            QTest::qWait(200);
-            EXPECT_TRUE(c.grab().save(folder + q("/calibration-result.png")));
-            click(c.ButtonFermer);
-            return d.result();
-        });
-        click(r.ButtonCalibrer);
-    });
-}
-
 // "Show label outlines" on the Printing tab is off at first; ticked from the keyboard it is
 // kept when the dialog closes and shows ticked the next time, until it is unticked.
 TEST_F(ReglagesTest, ShowLabelOutlinesIsKept) {

@@ -20,7 +20,7 @@ void ensureWidgetApplication(const char* name) {
     static QByteArray platform = "offscreen:configfile=" + file.fileName().toUtf8();
     static char option[] = "-platform";
     static char* argv[] = {program.data(), option, platform.data(), nullptr};
-    static int argc = qEnvironmentVariableIsSet("QUILLMARK_SCREENSHOTS") ? 1 : 3;
+    static int argc = 3;
     new QApplication(argc, argv);
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+// The picture of sample barcodes beside the main window's symbology buttons.
+
+#include <QWidget>
+
+namespace main_window {
+
+// Draws an EAN 13 and a Code 128 symbol side by side, in our own fonts.
+class SampleBarcodes : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+} // namespace main_window

@@ -1,0 +1,213 @@
+// quillmark-screenshots: writes the pictures of the windows that the user guide and the
+// README show, into the folder named on its command line:
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/quillmark-screenshots docs
+//
+// The windows are drawn on the display the tool starts on, over a settings file, a data
+// folder and printers of its own (the same two printers whatever the machine has), with
+// the test suite's scripted dialogs answering every modal window.
+
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "platform/app_folder.h"
+#include "platform/printers.h"
+#include "printing/ui/first_label_map.h"
+#include "settings/settings_record.h"
+#include "settings/settings_store.h"
+#include "settings/store_entries.h"
+#include "settings/ui/calibration_dialog.h"
+#include "settings/ui/reglages.h"
+#include "settings/ui/stock_chooser.h"
+#include "support/scripted_dialogs.h"
+#include "support/stock_choice.h"
+#include "support/test_link.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using testing_support::ScriptedDialogs;
+
+const platform::Printers kPrinters{{QStringLiteral("Office"), QStringLiteral("Label Writer")},
+                                   QStringLiteral("Office")};
+
+// Saves a picture of `w` as `name` in `folder`; false, with a line on stderr, when it fails.
+bool save(QWidget& w, const QString& folder, const char* name) {
+    QTest::qWait(200); // the window has painted itself
+    const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+    if (w.grab().save(path))
+        return true;
+    std::fprintf(stderr, "quillmark-screenshots: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// Shows the modal window the dialogs adapter is asked for (the active window unless
+// `activate` is false: no focus frame then), lets `user` play on it, and gives back its
+// result.
+void onNextDialog(ScriptedDialogs& dialogs, const std::function<void(QDialog&)>& user,
+                  bool activate = true) {
+    dialogs.dialogs.push_back([user, activate](QDialog& d) {
+        d.show();
+        if (activate) {
+            d.activateWindow();
+            QApplication::setActiveWindow(&d);
+            QTest::qWaitForWindowActive(&d);
+        }
+        user(d);
+        return d.result();
+    });
+}
+
+// Plays `user` on the next modal window of type D the program opens itself.
+template <typename D> void onNextModal(const std::function<void(D&)>& user) {
+    QTimer::singleShot(20, [user] {
+        auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
+        if (!d) {
+            onNextModal<D>(user); // not shown yet
+            return;
+        }
+        d->activateWindow();
+        QApplication::setActiveWindow(d);
+        QTest::qWaitForWindowActive(d);
+        user(*d);
+    });
+}
+
+void click(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
+}
+
+// The settings dialog's three tabs, the stock chooser and the printer calibration dialog.
+bool settingsPictures(const QString& folder, const QString& iniPath, const QString& appFolder) {
+    SettingsStore store(iniPath);
+    ScriptedDialogs dialogs;
+    testing_support::TestLink link;
+    settings::Init_Reglages(link.record, store, kPrinters);
+    Reglages dialog(
+        link.record, store, dialogs, link, [] { return kPrinters; }, appFolder);
+    bool ok = true;
+    // Opens the dialog on `tab`, plays `user` on it, and closes it.
+    const auto play = [&](int tab, const std::function<void()>& user) {
+        onNextDialog(dialogs, [&](QDialog& d) {
+            user();
+            if (d.isVisible())
+                click(dialog.ButtonFermer);
+        });
+        dialog.open(tab);
+    };
+
+    const char* names[] = {"settings-dialog-settings.png", "settings-dialog-printing.png",
+                           "settings-dialog-label-sheets.png"};
+    for (int tab : {0, 1, 2})
+        play(tab, [&] { ok = save(dialog, folder, names[tab]) && ok; });
+
+    play(Reglages::TabLabelSheets, [&] {
+        onNextModal<settings_ui::StockChooser>([&](settings_ui::StockChooser& c) {
+            QTest::keyClicks(c.TextRecherche, QStringLiteral("a4 3x7"));
+            ok = save(c, folder, "stock-chooser.png") && ok;
+            c.reject();
+        });
+        click(dialog.ButtonChoisirPlanche);
+    });
+
+    settings::write(store, settings::entries::kStock, QStringLiteral("avery-l7160"));
+    play(Reglages::TabPrinting, [&] {
+        onNextDialog(
+            dialogs,
+            [&](QDialog& d) {
+                auto& c = dynamic_cast<settings_ui::CalibrationDialog&>(d);
+                c.NumericPremierX->setValue(-1.5);
+                c.NumericPremierY->setValue(0.5);
+                c.NumericDernierX->setValue(-1.1);
+                c.NumericDernierY->setValue(0.9);
+                ok = save(c, folder, "calibration-dialog.png") && ok;
+                click(c.ButtonCalculer);
+                ok = save(c, folder, "calibration-result.png") && ok;
+                click(c.ButtonFermer);
+            },
+            false);
+        click(dialog.ButtonCalibrer);
+    });
+    return ok;
+}
+
+// The main window with a first label chosen on the map of an A4 sheet of 21 labels, and
+// that map.
+bool firstLabelPictures(const QString& folder, const QString& iniPath, const QString& appFolder) {
+    SettingsStore store(iniPath);
+    settings::write(store, settings::entries::kUpdateUrl, QString()); // no update check
+    ScriptedDialogs dialogs;
+    testing_support::RecordingShell shell;
+    Form1 w(store, dialogs, shell, appFolder);
+    w.show();
+    w.activateWindow();
+    QTest::qWaitForWindowActive(&w);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("590123412345"));
+    if (!testing_support::useStock(w, store, "avery-l7160")) {
+        std::fprintf(stderr, "quillmark-screenshots: the stock catalogue has no avery-l7160\n");
+        return false;
+    }
+    bool ok = true;
+    onNextDialog(dialogs, [&](QDialog& d) {
+        auto& map = dynamic_cast<printing_ui::FirstLabelDialog&>(d);
+        QTest::mouseClick(map.CartePlanche, Qt::LeftButton, {},
+                          map.CartePlanche->labelRect(4).center().toPoint());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        ok = save(map, folder, "first-label-map.png") && ok;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTest::mouseClick(w.ButtonCartePlanche, Qt::LeftButton);
+    ok = save(w, folder, "main-window-first-label.png") && ok;
+    w.close();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A data folder, cache and settings file of the tool's own.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Writes the pictures of the settings dialog, the stock chooser, the "
+                       "calibration dialog, the first label map and the main window."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("folder"),
+                                 QStringLiteral("The folder the pictures go into."));
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1)
+        parser.showHelp(2);
+    const QString folder = parser.positionalArguments().constFirst();
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "quillmark-screenshots: cannot make %s\n", qPrintable(folder));
+        return 1;
+    }
+
+    QLocale::setDefault(QLocale::c());
+    const QString appFolder = platform::applicationFolder();
+    const QString iniPath = home.filePath(QStringLiteral("gxname.conf"));
+    bool ok = settingsPictures(folder, iniPath, appFolder);
+    startup::prepareApplication(appFolder);
+    ok = firstLabelPictures(folder, home.filePath(QStringLiteral("main.conf")), appFolder) && ok;
+    return ok ? 0 : 1;
+}
