@@ -217,7 +217,8 @@ void Form1::setComment(const QString& comment) {
 }
 
 bool Form1::barcodeShown() const {
-    return barcodeText().size() >= 2;
+    // A QR Code or Data Matrix may hold a single character.
+    return m_shown.isMatrix() ? !barcodeText().isEmpty() : barcodeText().size() >= 2;
 }
 
 void Form1::pressValidate() {

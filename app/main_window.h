@@ -80,7 +80,7 @@ public:
     QToolBar* ToolStrip1 = nullptr;
     QFrame* GroupBox4 = nullptr; // the central panel
     // --- The panel's controls (main_panel.ui) ---
-    // GroupBox1 holds the symbology buttons, RadioButtonEAN8 to RadioButtonCode128, and
+    // GroupBox1 holds the symbology buttons, RadioButtonEAN8 to RadioButtonGs1DataMatrix, and
     // TxtChaine, the glyph string of the last barcode, never shown. GroupBox2: Label2 is the
     // hint above the entry field Combo_Code, Label1 "Control key" above LabelCleControle or
     // ButtonValider. GroupBox3: TxtTitre, the barcode RichTextBox1, TextBox_CodeDessous and
@@ -263,7 +263,7 @@ private:
         QRadioButton* button;
         Symbology symbology;
     };
-    std::array<SymbologyButton, 4> symbologyButtons() const;
+    std::array<SymbologyButton, symbology::kSymbologyCount> symbologyButtons() const;
     void applySetup(Symbology s);
     void RadioButton_CheckedChanged(Symbology s, bool checked);
     void Combo_Code_TextChanged(const QString& text);

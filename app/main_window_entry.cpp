@@ -50,11 +50,14 @@ const char* const kCommentPlaceholder = "Type a comment here";
 } // namespace
 
 // The symbology buttons and what each selects.
-std::array<Form1::SymbologyButton, 4> Form1::symbologyButtons() const {
+std::array<Form1::SymbologyButton, symbology::kSymbologyCount> Form1::symbologyButtons() const {
     return {{{RadioButtonEAN8, Symbology::Ean8},
              {RadioButtonEAN13, Symbology::Ean13},
              {RadioButtonEAN128, Symbology::Ean128},
-             {RadioButtonCode128, Symbology::Code128}}};
+             {RadioButtonCode128, Symbology::Code128},
+             {RadioButtonQrCode, Symbology::QrCode},
+             {RadioButtonDataMatrix, Symbology::DataMatrix},
+             {RadioButtonGs1DataMatrix, Symbology::Gs1DataMatrix}}};
 }
 
 void Form1::connectEntry() {
@@ -380,7 +383,7 @@ void Form1::ButtonCartePlanche_Click() {
     printing::preparePrinter(printer, pj);
     const printing::LabelGrid grid = printing::sheetGrid(job, &printer);
     printing_ui::FirstLabelDialog map(
-        grid, printing::barcodeLineHeight(job.content.fontFamily, grid.barcodePoints),
+        grid, printing::barcodeLineHeight(printing::gridFontFamily(job.content), grid.barcodePoints),
         ListPremiereEtiquette->value(), this);
     if (m_dialogs.exec(map) != QDialog::Accepted)
         return;

@@ -9,10 +9,12 @@
 #include "app/sample_barcodes.h"
 #include "app/window_rules.h"
 #include "platform/command_keys.h"
+#include "printing/matrix_drawing.h"
 #include "printing/shown_barcode.h"
 #include "printing/ui/barcode_view.h"
 #include "settings/number_text.h"
 #include "symbology/encoders.h"
+#include "symbology/symbology.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -62,12 +64,11 @@ void setTextColour(QWidget* w, const QColor& colour) {
 void SampleBarcodes::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(Qt::black);
-    const int half = width() / 2;
-    p.setFont(printing::barcodeFont(QString::fromLatin1(symbology::kEanFontFamily), 26));
-    p.drawText(QRect(0, 0, half, height()), Qt::AlignCenter, symbology::EAN13(u"200123456789"));
-    p.setFont(printing::barcodeFont(QString::fromLatin1(symbology::kCode128FontFamily), 40));
-    p.drawText(QRect(half, 0, width() - half, height()), Qt::AlignCenter,
-               symbology::Code128(u"QM-128"));
+    const int linear = width() * 3 / 5;
+    p.setFont(printing::barcodeFont(QString::fromLatin1(symbology::kEanFontFamily), 20));
+    p.drawText(QRect(0, 0, linear, height()), Qt::AlignCenter, symbology::EAN13(u"200123456789"));
+    static const auto qr = symbology::matrixOf(symbology::Symbology::QrCode, QStringLiteral("QM"));
+    printing::drawMatrix(p, *qr, 2, QRectF(linear, 0, width() - linear, height()), Qt::black);
 }
 
 } // namespace main_window

@@ -5,7 +5,7 @@
 
 namespace main_window {
 
-// Draws an EAN 13 and a Code 128 symbol side by side, in our own fonts.
+// Draws an EAN 13 symbol in our own font and a QR Code beside it.
 class SampleBarcodes : public QWidget {
 public:
     using QWidget::QWidget;

@@ -82,6 +82,7 @@ struct LineInk {
     QString text;
     double top = 0;
     double bottom = 0;
+    double width = 0; // of the elided text's advance
     double height() const { return bottom - top; }
 };
 
@@ -91,6 +92,7 @@ LineInk lineInk(const QString& text, const QFont& font, const QPaintDevice* devi
     QString line = text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     ink.text = metrics.elidedText(line, Qt::ElideRight, width);
+    ink.width = metrics.horizontalAdvance(ink.text);
     const QRectF tight = metrics.tightBoundingRect(ink.text);
     ink.top = metrics.ascent() + tight.top();
     ink.bottom = metrics.ascent() + tight.bottom();
@@ -326,21 +328,33 @@ CellLayout matrixCell(QPaintDevice* device, const LabelGrid& grid, const LabelCo
     CellLayout cell;
     cell.titlePoints = titlePts;
     cell.commentPoints = commentPts;
+    // The symbol's ink and the texts are centred together; the quiet zone, white, keeps
+    // the texts away from the modules and stays in the room.
+    const double quiet = content.quietModules * module;
     const QSizeF symbol(across * module, down * module);
+    const QSizeF modules(m.columns * module, m.rows * module);
+    // At least a millimetre between the modules and the texts.
+    const double minApart = std::max(gap, 1.0 / kMmPerPu);
+    const double apart = std::max(minApart, quiet);
     QRectF texts;
     if (besideTexts) {
-        const double stackWidth = symbol.width() + gap + room.width() / 3;
-        const double left = room.center().x() - std::max(stackWidth, room.width()) / 2;
-        cell.barcode = QRectF(QPointF(left, room.center().y() - symbol.height() / 2), symbol);
-        texts = QRectF(cell.barcode.right() + gap, room.top(),
-                       room.right() - cell.barcode.right() - gap, room.height());
+        const double column = std::max(0.0, room.width() - symbol.width() - minApart);
+        measure(column);
+        const double textWidth =
+            std::min(column, std::max(hasTitle ? title.width : 0.0, hasComment ? comment.width : 0.0));
+        const double left = std::max(room.left() + quiet,
+                                     room.center().x() - (modules.width() + apart + textWidth) / 2);
+        cell.barcode = QRectF(QPointF(left - quiet, room.center().y() - symbol.height() / 2), symbol);
+        // A hair wider than the text, so that the printer's own metrics do not elide it.
+        texts = QRectF(left + modules.width() + apart - 1, room.top(), textWidth + 2, room.height());
     } else {
-        const double stack = symbol.height() + (hasText ? gap + textHeight : 0);
-        cell.barcode = QRectF(QPointF(room.center().x() - symbol.width() / 2,
-                                      room.center().y() - stack / 2),
-                              symbol);
-        texts = QRectF(room.left(), cell.barcode.bottom() + gap, room.width(),
-                       room.bottom() - cell.barcode.bottom() - gap);
+        const double top = std::max(
+            room.top() + quiet,
+            room.center().y() - (modules.height() + (hasText ? apart + textHeight : 0)) / 2);
+        cell.barcode =
+            QRectF(QPointF(room.center().x() - symbol.width() / 2, top - quiet), symbol);
+        texts = QRectF(room.left(), top + modules.height() + apart, room.width(),
+                       std::max(0.0, room.bottom() - top - modules.height() - apart));
     }
     if (!hasText)
         return cell;

@@ -6,22 +6,44 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace printing {
 
 QPainterPath matrixPath(const symbology::ModuleMatrix& m, QPointF topLeft, double module) {
+    // Disjoint rectangles (the path fills by the odd-even rule): each a run of dark modules
+    // of a row, carried down the rows below that repeat it, so that a symbol takes few of
+    // them.
     QPainterPath path;
+    std::vector<bool> taken(m.dark.size(), false);
+    const auto free = [&](int r, int c) {
+        return m.at(r, c) && !taken[std::size_t(r * m.columns + c)];
+    };
     for (int r = 0; r < m.rows; ++r) {
         for (int c = 0; c < m.columns;) {
-            if (!m.at(r, c)) {
+            if (!free(r, c)) {
                 ++c;
                 continue;
             }
             int end = c;
-            while (end < m.columns && m.at(r, end))
+            while (end < m.columns && free(r, end))
                 ++end;
+            int bottom = r + 1;
+            const auto repeats = [&](int row) {
+                for (int x = c; x < end; ++x)
+                    if (!free(row, x))
+                        return false;
+                // The run must end where the row's own run ends, or the rest of that row's
+                // run would be cut into more pieces.
+                return (c == 0 || !free(row, c - 1)) && (end == m.columns || !free(row, end));
+            };
+            while (bottom < m.rows && repeats(bottom))
+                ++bottom;
+            for (int y = r; y < bottom; ++y)
+                for (int x = c; x < end; ++x)
+                    taken[std::size_t(y * m.columns + x)] = true;
             path.addRect(QRectF(topLeft.x() + c * module, topLeft.y() + r * module,
-                                (end - c) * module, module));
+                                (end - c) * module, (bottom - r) * module));
             c = end;
         }
     }

@@ -14,8 +14,9 @@ class QPainter;
 
 namespace printing {
 
-// The dark modules of `m` as one path of rectangles, each a run of dark modules of a row,
-// modules `module` large, the symbol's top-left module at `topLeft`.
+// The dark modules of `m` as one path of disjoint rectangles, each a run of dark modules of
+// a row and of the rows below that repeat it, modules `module` large, the symbol's top-left
+// module at `topLeft`.
 QPainterPath matrixPath(const symbology::ModuleMatrix& m, QPointF topLeft, double module);
 
 // Draws `m` in `colour` into `box` (the painter's units): the symbol with its quiet zone of

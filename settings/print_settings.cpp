@@ -163,7 +163,7 @@ CalibrationSheet calibrationSheet(const SettingsRecord& r, QPaintDevice* device)
     CalibrationSheet sheet;
     sheet.grid = printing::sheetGrid(job, device);
     sheet.lineHeight =
-        printing::barcodeLineHeight(job.content.fontFamily, sheet.grid.barcodePoints);
+        printing::barcodeLineHeight(printing::gridFontFamily(job.content), sheet.grid.barcodePoints);
     sheet.name = sheetName(r);
     return sheet;
 }

@@ -36,7 +36,7 @@ const std::array<Descriptor, kSymbologyCount> kRows = {{
      "", "", 0, kMaxMatrixText, false, 0, 0, nullptr, nullptr, 0.25, 1,
      true, MatrixSymbology::DataMatrix},
     {Symbology::Gs1DataMatrix, "7", "GS1DATAMATRIX", "GS1 DATAMATRIX", "gs1datamatrix",
-     "GS1 DataMatrix", "", "Application identifiers: (01)09501101530003(17)251231",
+     "GS1 DataMatrix", "", "GS1 data: (01)09501101530003(17)251231",
      "", "", 0, kMaxMatrixText, false, 0, 0, nullptr, nullptr, 0.25, 1,
      true, MatrixSymbology::Gs1DataMatrix},
 }};

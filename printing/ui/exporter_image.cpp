@@ -113,18 +113,26 @@ Exporter_Image::Exporter_Image(const printing::ShownBarcode& barcode, const QCol
         ComboResolutions->setCurrentIndex(0);
     });
 
-    const QSize size96 = printing::exportImageSize(at96.displaySize, 96);
-    const QSize size300 = printing::exportImageSize(at96.displaySize, 300);
+    // A QR Code or Data Matrix image is its symbol alone: its size follows its modules.
+    const auto sizeAt = [&at96](int dpi) {
+        printing::ImageExportInput in = at96;
+        in.dpi = dpi;
+        return at96.isMatrix() ? printing::renderedImageSize(in)
+                               : printing::exportImageSize(at96.displaySize, dpi);
+    };
+    const QSize size96 = sizeAt(96);
+    const QSize size300 = sizeAt(300);
     LabelTaille = new QLabel(
         QStringLiteral("The image is the barcode shown, scaled to the resolution: %1 x %2 "
-                       "pixels at 96 DPI, %3 x %4 at 300 DPI. Its bars are whole pixels, so at "
+                       "pixels at 96 DPI, %3 x %4 at 300 DPI. Its %6 are whole pixels, so at "
                        "some resolutions the barcode comes out narrower or wider than intended. "
                        "Within 5 % of its size: %5 DPI.")
             .arg(size96.width())
             .arg(size96.height())
             .arg(size300.width())
             .arg(size300.height())
-            .arg(resolutionRanges(trueToSize)),
+            .arg(resolutionRanges(trueToSize))
+            .arg(at96.isMatrix() ? QStringLiteral("modules") : QStringLiteral("bars")),
         this);
     LabelTaille->setObjectName(QStringLiteral("LabelTaille"));
     LabelTaille->setWordWrap(true);

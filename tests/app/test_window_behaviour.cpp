@@ -147,6 +147,68 @@ TEST_F(WindowBehaviour, CopiedBarcodeIsAPictureThatScans) {
     }
 }
 
+// QR Code and Data Matrix from the keyboard: the type buttons are reached by the arrow keys,
+// the entry field takes any text, Return shows the symbol and the status bar names it, and
+// Copy barcode puts pictures on the clipboard that scan. GS1 data the library refuses is
+// said, and nothing is shown.
+TEST_F(WindowBehaviour, MatrixCodesFromTheKeyboard) {
+    Form1& w = start();
+    QTest::mouseClick(w.RadioButtonQrCode, Qt::LeftButton);
+    ASSERT_TRUE(w.RadioButtonQrCode->isChecked());
+    w.RadioButtonQrCode->setFocus();
+    key(Qt::Key_Down);
+    EXPECT_TRUE(w.RadioButtonDataMatrix->isChecked());
+    key(Qt::Key_Down);
+    EXPECT_TRUE(w.RadioButtonGs1DataMatrix->isChecked());
+
+    const struct {
+        QRadioButton* button;
+        QString typed;
+        const char* status;
+        std::string scanned;
+    } rows[] = {
+        {w.RadioButtonQrCode, QStringLiteral("https://example.com/shelf/A3?lot=7 – Köln"), "QR Code",
+         "https://example.com/shelf/A3?lot=7 – Köln"},
+        {w.RadioButtonDataMatrix, QStringLiteral("Box 12 | Regal 7"), "Data Matrix",
+         "Box 12 | Regal 7"},
+        {w.RadioButtonGs1DataMatrix, QStringLiteral("(01)09501101530003(17)251231"),
+         "GS1 DataMatrix", "010950110153000317251231"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.status);
+        QTest::mouseClick(r.button, Qt::LeftButton);
+        ASSERT_TRUE(w.Combo_Code->hasFocus()) << "the entry field takes the keys";
+        type(r.typed);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(w.barcodeShown());
+        EXPECT_EQ(w.ToolStripTypeCode->text(), QString::fromLatin1(r.status));
+        EXPECT_TRUE(w.ToolStripStatusDigits->text().endsWith(
+            QStringLiteral(" modules, %1 characters)").arg(r.typed.size())));
+        w.CopyBarcode_Click();
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(mime, nullptr);
+        EXPECT_EQ(mime->text(), r.typed);
+        const auto onScreen = testing_support::decodeAny(qvariant_cast<QImage>(mime->imageData()));
+        EXPECT_TRUE(onScreen.ok);
+        EXPECT_EQ(onScreen.text, r.scanned);
+        QImage png;
+        ASSERT_TRUE(png.loadFromData(mime->data("image/png"), "PNG"));
+        const auto printed = testing_support::decodeAny(png);
+        EXPECT_TRUE(printed.ok);
+        EXPECT_EQ(printed.text, r.scanned);
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Delete);
+    }
+
+    // A wrong check digit: the library's reason, and no barcode left to print.
+    type(QStringLiteral("(01)09501101530004"));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(w.barcodeShown());
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.messages().back(),
+              "Invalid GS1 data: AI (01) position 14: Bad checksum '4', expected '3'");
+}
+
 // The settings dialog keeps one size and place whatever its tab and paper format show.
 TEST_F(WindowBehaviour, SettingsDialogKeepsItsSizeAndPlace) {
     Form1& w = start();

@@ -118,3 +118,29 @@ TEST_F(MatrixDrawing, OnePathInPdf) {
         EXPECT_EQ(decoded(pages.front().copy(px, px, side, side)), s.text);
     }
 }
+
+// The path covers every dark module once and no light one, with fewer rectangles than the
+// modules' runs: runs repeated down the rows are one rectangle.
+TEST_F(MatrixDrawing, PathIsTheDarkModulesExactly) {
+    for (const auto& s : kSymbols) {
+        SCOPED_TRACE(s.text);
+        const symbology::ModuleMatrix m = symbology::encodeMatrix(s.symbology, s.text);
+        const QPainterPath path = printing::matrixPath(m, QPointF(0, 0), 1);
+        QImage image(m.columns, m.rows, QImage::Format_Grayscale8);
+        image.fill(0);
+        {
+            QPainter p(&image);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(255, 255, 255));
+            p.drawPath(path);
+        }
+        int runs = 0;
+        for (int r = 0; r < m.rows; ++r) {
+            for (int c = 0; c < m.columns; ++c) {
+                EXPECT_EQ(image.pixelColor(c, r).value() > 127, m.at(r, c)) << r << "," << c;
+                runs += m.at(r, c) && (c == 0 || !m.at(r, c - 1));
+            }
+        }
+        EXPECT_LT(path.elementCount() / 5, runs);
+    }
+}
