@@ -67,10 +67,12 @@ void Form1::loadDocument(const QString& path) {
 }
 
 void Form1::SaveAsToolStripMenuItem_Click() {
-    // A document keeps its code without spaces (a Code 128 code may hold some): the status
-    // bar says so when it takes them out.
+    // A document keeps a linear code without spaces (a Code 128 code may hold some): the
+    // status bar says so when it takes them out. A QR Code's or Data Matrix's text keeps
+    // them: they are part of what it encodes.
     const QString typed = code();
-    setCode(QString(typed).remove(QLatin1Char(' ')));
+    if (!symbology::isMatrix(m_symbology))
+        setCode(QString(typed).remove(QLatin1Char(' ')));
     if (code() != typed)
         ToolStripStatusLabel1->setText(
             QStringLiteral("The spaces were taken out of the code: a barcode document keeps "

@@ -172,3 +172,25 @@ TEST_F(DocumentTest, FullDiskKeepsTheOldDocument) {
         << dialogs.shown.back().text.toStdString();
     EXPECT_EQ(disk.unchanged("label.cba", old), "");
 }
+
+// A QR Code's text keeps its spaces and any character through Save as and Open; a "|" in it
+// does not split the line.
+TEST_F(DocumentTest, MatrixTextsKeepEveryCharacter) {
+    Form1& w = start();
+    const QString text = QString::fromUtf8("Box 12 | Regal 7 \xE2\x80\x93 K\xC3\xB6ln");
+    w.selectSymbology(Symbology::QrCode);
+    w.Combo_Code->setFocus();
+    type(text);
+    w.TxtTitre->setText("Shelf");
+    w.TxtCommentaire->setText("");
+    saveAs(dir.filePath("q.cba"));
+    EXPECT_EQ(readFile(dir.filePath("q.cba")).toStdString(),
+              "QRCODE|Box%2012%20%7C%20Regal%207%20%E2%80%93%20K%C3%B6ln|Shelf|\r\n");
+    EXPECT_FALSE(w.ToolStripStatusLabel1->text().contains("spaces"));
+    w.selectSymbology(Symbology::Ean13);
+    open(dir.filePath("q.cba"));
+    EXPECT_TRUE(w.RadioButtonQrCode->isChecked());
+    EXPECT_EQ(code(), text);
+    EXPECT_TRUE(w.barcodeShown());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
