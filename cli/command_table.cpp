@@ -22,14 +22,17 @@ QString usage() {
         QStringLiteral(
             "Usage: quillmark-cli COMMAND [OPTIONS]\n"
             "\n"
-            "TYPE is one of %1. EAN codes are typed without their check\n"
-            "digit: %2 digits for EAN-13, %3 for EAN-8. Commands that lay out labels use\n"
-            "the current user's Quillmark settings.\n"
+            "TYPE is one of\n"
+            "  %1.\n"
+            "EAN codes are typed without their check digit: %2 digits for EAN-13, %3 for\n"
+            "EAN-8. QR Code and Data Matrix take any text up to %4 characters. Commands\n"
+            "that lay out labels use the current user's Quillmark settings.\n"
             "\n"
             "Commands:\n")
             .arg(symbologyNames())
             .arg(symbology::describe(Symbology::Ean13).typedLength)
-            .arg(symbology::describe(Symbology::Ean8).typedLength);
+            .arg(symbology::describe(Symbology::Ean8).typedLength)
+            .arg(symbology::kMaxMatrixText);
     for (const Command& c : commands())
         text += QString::fromUtf8(c.help) + QLatin1Char('\n');
     text += QStringLiteral(
