@@ -18,6 +18,7 @@
 #include "settings/ui/calibration_dialog.h"
 #include "settings/ui/reglages.h"
 #include "settings/ui/stock_chooser.h"
+#include "support/modal_play.h"
 #include "support/scripted_dialogs.h"
 #include "support/stock_choice.h"
 #include "support/test_link.h"
@@ -31,7 +32,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -71,21 +71,6 @@ void onNextDialog(ScriptedDialogs& dialogs, const std::function<void(QDialog&)>&
     });
 }
 
-// Plays `user` on the next modal window of type D the program opens itself.
-template <typename D> void onNextModal(const std::function<void(D&)>& user) {
-    QTimer::singleShot(20, [user] {
-        auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
-        if (!d) {
-            onNextModal<D>(user); // not shown yet
-            return;
-        }
-        d->activateWindow();
-        QApplication::setActiveWindow(d);
-        QTest::qWaitForWindowActive(d);
-        user(*d);
-    });
-}
-
 void click(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
 }
@@ -115,11 +100,12 @@ bool settingsPictures(const QString& folder, const QString& iniPath, const QStri
         play(tab, [&] { ok = save(dialog, folder, names[tab]) && ok; });
 
     play(Reglages::TabLabelSheets, [&] {
-        onNextModal<settings_ui::StockChooser>([&](settings_ui::StockChooser& c) {
-            QTest::keyClicks(c.TextRecherche, QStringLiteral("a4 3x7"));
-            ok = save(c, folder, "stock-chooser.png") && ok;
-            c.reject();
-        });
+        testing_support::whenModalShows<settings_ui::StockChooser>(
+            [&](settings_ui::StockChooser& c) {
+                QTest::keyClicks(c.TextRecherche, QStringLiteral("a4 3x7"));
+                ok = save(c, folder, "stock-chooser.png") && ok;
+                c.reject();
+            });
         click(dialog.ButtonChoisirPlanche);
     });
 
