@@ -21,7 +21,8 @@ template <typename D> void whenModalShows(const std::function<void(D&)>& user) {
         }
         d->activateWindow();
         QApplication::setActiveWindow(d);
-        QTest::qWaitForWindowActive(d);
+        // Whether it became active is for `user` to check.
+        static_cast<void>(QTest::qWaitForWindowActive(d));
         user(*d);
     });
 }

@@ -44,6 +44,13 @@ using testing_support::ScriptedDialogs;
 const platform::Printers kPrinters{{QStringLiteral("Office"), QStringLiteral("Label Writer")},
                                    QStringLiteral("Office")};
 
+// Waits until `w` is the active window, as its picture should show it.
+void waitActive(QWidget& w) {
+    if (!QTest::qWaitForWindowActive(&w))
+        std::fprintf(stderr, "quillmark-screenshots: %s did not become the active window\n",
+                     w.metaObject()->className());
+}
+
 // Saves a picture of `w` as `name` in `folder`; false, with a line on stderr, when it fails.
 bool save(QWidget& w, const QString& folder, const char* name) {
     QTest::qWait(200); // the window has painted itself
@@ -64,7 +71,7 @@ void onNextDialog(ScriptedDialogs& dialogs, const std::function<void(QDialog&)>&
         if (activate) {
             d.activateWindow();
             QApplication::setActiveWindow(&d);
-            QTest::qWaitForWindowActive(&d);
+            waitActive(d);
         }
         user(d);
         return d.result();
@@ -140,7 +147,7 @@ bool firstLabelPictures(const QString& folder, const QString& iniPath, const QSt
     Form1 w(store, dialogs, shell, appFolder);
     w.show();
     w.activateWindow();
-    QTest::qWaitForWindowActive(&w);
+    waitActive(w);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("590123412345"));
     if (!testing_support::useStock(w, store, "avery-l7160")) {
         std::fprintf(stderr, "quillmark-screenshots: the stock catalogue has no avery-l7160\n");
