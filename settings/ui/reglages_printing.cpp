@@ -5,6 +5,7 @@
 #include "settings/ui/reglages.h"
 
 #include "platform/dialogs.h"
+#include "settings/colour_text.h"
 #include "settings/number_text.h"
 
 #include <QMouseEvent>
