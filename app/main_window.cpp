@@ -10,6 +10,7 @@
 #include "platform/known_folders.h"
 #include "platform/printers.h"
 #include "platform/product.h"
+#include "settings/colour_text.h"
 #include "settings/number_text.h"
 #include "settings/print_settings.h"
 #include "settings/settings_store.h"

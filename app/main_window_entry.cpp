@@ -17,6 +17,7 @@
 #include "printing/printer_setup.h"
 #include "printing/ui/barcode_view.h"
 #include "printing/ui/first_label_map.h"
+#include "settings/colour_text.h"
 #include "settings/number_text.h"
 #include "settings/print_settings.h"
 #include "settings/settings_store.h"

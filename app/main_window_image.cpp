@@ -8,6 +8,7 @@
 #include "platform/product.h"
 #include "platform/shell.h"
 #include "printing/ui/exporter_image.h"
+#include "settings/colour_text.h"
 #include "settings/number_text.h"
 
 #include <QAction>

@@ -4,7 +4,6 @@
 
 #include "printing/rounding.h"
 
-#include <QColor>
 #include <QLocale>
 #include <QString>
 #include <QStringView>
@@ -39,8 +38,7 @@ QString fractionText(float value, const QLocale& locale = QLocale());
 
 // Colours are the signed 32-bit ARGB value as a whole number ("-16777216" is opaque
 // black). A text that is not such a number counts as opaque black.
+// (settings/colour_text.h turns them into Qt colours.)
 std::uint32_t argbFromText(QStringView text);
-QColor colourFromText(QStringView text);
-QString colourText(const QColor& colour);
 
 } // namespace settings

@@ -1,5 +1,6 @@
 #include "settings/print_settings.h"
 
+#include "settings/colour_text.h"
 #include "settings/number_text.h"
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"

@@ -33,7 +33,7 @@ struct SettingsRecord {
     float COEFCADREX = 1.0f;                                  // label cell width factor
     float COEFCADREY = 1.0f;                                  // label cell height factor
     QString IMPRIMANTE;                                       // printer name
-    QString COULEUR_CODE_BARRE = QStringLiteral("-16777216"); // ARGB text, see colourFromText
+    QString COULEUR_CODE_BARRE = QStringLiteral("-16777216"); // ARGB text, see argbFromText
     QString COULEUR_TITRE = QStringLiteral("-16777216");
     QString COULEUR_COMMENTAIRE = QStringLiteral("-16777216");
     int QUALITE_IMPRESSION = -3;    // -4 high, -3 medium, -2 low

@@ -1,5 +1,4 @@
 #include "settings/ui/reglages.h"
-#include "settings/ui/calibration_dialog.h"
 
 #include "platform/app_folder.h"
 #include "platform/dialogs.h"
@@ -11,9 +10,7 @@
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
 
-#include <QButtonGroup>
 #include <QFileInfo>
-#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
@@ -26,10 +23,6 @@ using settings_ui::LengthSpinBox;
 namespace {
 
 constexpr int kToolTipDurationMs = 20000;
-// The preview boxes show large fonts at this size at most when the dialog loads.
-constexpr float kPreviewCapPoints = 30;
-constexpr const char* kFallbackPreviewFamily = "Arial";
-constexpr float kFallbackPreviewPoints = 11;
 
 // The help topics of the three tabs.
 const char* const kHelpTopics[] = {"html/OptionsRéglages.htm", "html/OptionsImpression.htm",
@@ -117,68 +110,8 @@ void Reglages::setUpControls(const QString& appFolder) {
     pairSlider(TrackBarDecalVertical, NumericDecalVertical, controls::kVerticalCentring, 1);
     pairSlider(TrackBarDecalHorizontal, NumericDecalHorizontal, controls::kHorizontalCentring, 1);
 
-    const QString swatchTip = QStringLiteral("Sélectionner la couleur pour les code-barres");
-    for (QLabel* swatch :
-         {PictureBoxCouleurCodeBarre, PictureBoxCouleurTitre, PictureBoxCouleurCommentaire}) {
-        swatch->setFixedSize(48, 24);
-        swatch->setFrameShape(QFrame::Box);
-        swatch->setAutoFillBackground(true);
-        swatch->setCursor(Qt::PointingHandCursor);
-        swatch->setToolTip(swatchTip);
-        swatch->installEventFilter(this);
-    }
-    for (QLabel* preview : {LabelPreviewTitre, LabelPreviewCommentaire}) {
-        preview->setFrameShape(QFrame::StyledPanel);
-        preview->setAlignment(Qt::AlignCenter);
-        preview->setMinimumSize(160, 48);
-        preview->setAutoFillBackground(true);
-        QPalette white = preview->palette();
-        white.setColor(QPalette::Window, Qt::white);
-        preview->setPalette(white);
-    }
-
-    // The "Label Sheets" tab: one selector per paper format, one button per preset, from
-    // the presets' table.
-    auto* formats = new QButtonGroup(this);
-    QGroupBox* groups[] = {GroupBoxA4, GroupBoxA5, GroupBoxUS, GroupBoxRouleau};
-    for (size_t i = 0; i < kPaperFormats.size(); ++i) {
-        const PaperFormat& f = kPaperFormats[i];
-        auto* selector = new QRadioButton(QString::fromLatin1(f.caption), GroupBoxFormat);
-        selector->setObjectName(QStringLiteral("RadioButton") + QLatin1String(f.code));
-        GroupBoxFormat->layout()->addWidget(selector);
-        formats->addButton(selector);
-        FormatSelectors[i] = selector;
-        connect(selector, &QRadioButton::toggled, this,
-                [this, i](bool checked) { formatToggled(int(i), checked); });
-    }
-    static_cast<QBoxLayout*>(GroupBoxFormat->layout())->addStretch();
-    std::array<QButtonGroup*, kPaperFormats.size()> presetGroups{};
-    for (size_t i = 0; i < kPresets.size(); ++i) {
-        const Preset& preset = kPresets[i];
-        if (preset.format == PaperFormatId::Roll)
-            continue; // the roll's group holds its label size instead
-        const auto f = size_t(preset.format);
-        auto* button = new QRadioButton(presetCaption(preset), groups[f]);
-        button->setObjectName(QStringLiteral("RadioButton") + QLatin1String(preset.code));
-        groups[f]->layout()->addWidget(button);
-        if (!presetGroups[f])
-            presetGroups[f] = new QButtonGroup(this);
-        presetGroups[f]->addButton(button);
-        PresetButtons[i] = button;
-        connect(button, &QRadioButton::toggled, this,
-                [this, i](bool checked) { presetToggled(int(i), checked); });
-    }
-    FormatSelectors[size_t(PaperFormatId::A4)]->setChecked(true);
-    formatToggled(int(PaperFormatId::A4), true);
-    // A roll value changed by hand or by a conversion asks for "Apply settings" again.
-    connect(NumericLargeurEtiquette, &QDoubleSpinBox::valueChanged, this,
-            [this] { ButtonAppliquerReglages->setEnabled(true); });
-    connect(NumericHauteurEtiquette, &QDoubleSpinBox::valueChanged, this,
-            [this] { ButtonAppliquerReglages->setEnabled(true); });
-    connect(NumericNbEtiquettes, &QSpinBox::valueChanged, this,
-            [this] { ButtonAppliquerReglages->setEnabled(true); });
-    ButtonAppliquerReglages->setEnabled(false);
-    setUpStock();
+    setUpPrintingTab();
+    setUpLabelSheetsTab();
 
     connect(RbInches, &QRadioButton::toggled, this, &Reglages::unitToggled);
     connect(CheckBoxLimiter, &QCheckBox::toggled, this, &Reglages::CheckBoxLimiter_CheckedChanged);
@@ -429,14 +362,6 @@ void Reglages::ButtonApercu_Click() {
     previewWithStandIns(m_link);
 }
 
-void Reglages::ButtonCalibrer_Click() {
-    // The calibration page is of the sheet the dialog shows.
-    Appliquer_Changements();
-    settings_ui::CalibrationDialog dialog(m_record, m_store, m_dialogs, printerNames(),
-                                          cboPrinter->currentText(), this);
-    m_dialogs.exec(dialog);
-}
-
 void Reglages::ButtonParDefaut_Click() {
     if (!m_dialogs.question(this, QStringLiteral("Restore the default values."),
                             QStringLiteral("Do you want to restore the default values? ")))
@@ -457,95 +382,6 @@ void Reglages::ButtonAide_Click() {
 // Every help button of the dialog opens the help here, on the topic of a tab.
 void Reglages::showHelp(int tab) {
     m_link.openHelp(helpTopic(tab));
-}
-
-void Reglages::ButtonPoliceTitre_Click() {
-    chooseFont(m_record.FONT_TITRE, m_record.FONT_SIZE_TITRE, LabelPreviewTitre);
-}
-
-void Reglages::ButtonPoliceCommentaire_Click() {
-    chooseFont(m_record.FONT_COMMENTAIRE, m_record.FONT_SIZE_COMMENTAIRE, LabelPreviewCommentaire);
-}
-
-// The font chooser on the record's family and size; the preview shows the choice uncapped.
-void Reglages::chooseFont(QString& family, float& size, QLabel* preview) {
-    QFont start(family);
-    start.setPointSizeF(size > 0 ? size : kFallbackPreviewPoints);
-    const std::optional<QFont> chosen = m_dialogs.chooseFont(this, start);
-    if (!chosen)
-        return;
-    family = chosen->family();
-    size = static_cast<float>(chosen->pointSizeF());
-    QFont shown(family);
-    shown.setPointSizeF(size);
-    preview->setFont(shown);
-}
-
-void Reglages::chooseColour(QString& field, QLabel* /*swatch*/) {
-    const std::optional<QColor> chosen = m_dialogs.chooseColour(this, m_chooserColour);
-    if (!chosen)
-        return;
-    m_chooserColour = *chosen;
-    field = colourText(*chosen);
-    showColours();
-}
-
-// The swatches show the record's colours; a colour that is no number keeps its swatch.
-void Reglages::showColours() {
-    const std::pair<QLabel*, const QString*> swatches[] = {
-        {PictureBoxCouleurCodeBarre, &m_record.COULEUR_CODE_BARRE},
-        {PictureBoxCouleurTitre, &m_record.COULEUR_TITRE},
-        {PictureBoxCouleurCommentaire, &m_record.COULEUR_COMMENTAIRE}};
-    for (const auto& [swatch, text] : swatches) {
-        bool number = false;
-        text->toInt(&number);
-        if (!number)
-            continue;
-        QPalette p = swatch->palette();
-        p.setColor(QPalette::Window, colourFromText(*text));
-        swatch->setPalette(p);
-    }
-}
-
-// The preview boxes in the record's fonts, at 30 points at most when `capped`; a font
-// that cannot be made shows Arial 11.
-void Reglages::showFontPreviews(bool capped) {
-    const auto show = [capped](QLabel* preview, const QString& family, float size) {
-        QFont f;
-        if (family.trimmed().isEmpty() || !(size > 0)) {
-            f = QFont(QString::fromLatin1(kFallbackPreviewFamily));
-            f.setPointSizeF(kFallbackPreviewPoints);
-        } else {
-            f = QFont(family);
-            f.setPointSizeF(capped ? std::min(size, kPreviewCapPoints) : size);
-        }
-        preview->setFont(f);
-    };
-    show(LabelPreviewTitre, m_record.FONT_TITRE, m_record.FONT_SIZE_TITRE);
-    show(LabelPreviewCommentaire, m_record.FONT_COMMENTAIRE, m_record.FONT_SIZE_COMMENTAIRE);
-}
-
-bool Reglages::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == PictureBoxCouleurCodeBarre)
-            chooseColour(m_record.COULEUR_CODE_BARRE, PictureBoxCouleurCodeBarre);
-        else if (watched == PictureBoxCouleurTitre)
-            chooseColour(m_record.COULEUR_TITRE, PictureBoxCouleurTitre);
-        else if (watched == PictureBoxCouleurCommentaire)
-            chooseColour(m_record.COULEUR_COMMENTAIRE, PictureBoxCouleurCommentaire);
-        else
-            return QDialog::eventFilter(watched, event);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-QStringList Reglages::printerNames() const {
-    QStringList names;
-    for (int i = 0; i < cboPrinter->count(); ++i)
-        names << cboPrinter->itemText(i);
-    return names;
 }
 
 void Reglages::message(const QString& text) {

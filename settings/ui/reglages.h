@@ -88,7 +88,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The text previews show large fonts at this size at most when the dialog loads; a font
+    // that cannot be made shows Arial 11.
+    static constexpr float kPreviewCapPoints = 30;
+    static constexpr const char* kFallbackPreviewFamily = "Arial";
+    static constexpr float kFallbackPreviewPoints = 11;
+
     void setUpControls(const QString& appFolder);
+    // The Printing tab's swatches and text previews (reglages_printing.cpp).
+    void setUpPrintingTab();
+    // The Label Sheets tab's format selectors and preset buttons (reglages_label_sheets.cpp).
+    void setUpLabelSheetsTab();
     // One size for every tab and format: that of the largest, so that nothing moves.
     void fixSize();
     void pairSlider(QSlider* slider, QSpinBox* spinner, const settings::ControlRange& range,

@@ -1,10 +1,12 @@
-// The settings dialog's "Label sheets" tab: the paper format shown, its presets and
-// "Apply settings".
+// The settings dialog's "Label sheets" tab: its format selectors and preset buttons, the
+// paper format shown, its presets and "Apply settings".
 
 #include "settings/ui/reglages.h"
 
 #include "settings/presets.h"
 #include "settings/ui/stock_chooser.h"
+
+#include <QButtonGroup>
 
 using namespace settings;
 
@@ -17,6 +19,50 @@ void setBold(QWidget* w, bool bold) {
 }
 
 } // namespace
+
+void Reglages::setUpLabelSheetsTab() {
+    // One selector per paper format, one button per preset, from the presets' table.
+    auto* formats = new QButtonGroup(this);
+    QGroupBox* groups[] = {GroupBoxA4, GroupBoxA5, GroupBoxUS, GroupBoxRouleau};
+    for (size_t i = 0; i < kPaperFormats.size(); ++i) {
+        const PaperFormat& f = kPaperFormats[i];
+        auto* selector = new QRadioButton(QString::fromLatin1(f.caption), GroupBoxFormat);
+        selector->setObjectName(QStringLiteral("RadioButton") + QLatin1String(f.code));
+        GroupBoxFormat->layout()->addWidget(selector);
+        formats->addButton(selector);
+        FormatSelectors[i] = selector;
+        connect(selector, &QRadioButton::toggled, this,
+                [this, i](bool checked) { formatToggled(int(i), checked); });
+    }
+    static_cast<QBoxLayout*>(GroupBoxFormat->layout())->addStretch();
+    std::array<QButtonGroup*, kPaperFormats.size()> presetGroups{};
+    for (size_t i = 0; i < kPresets.size(); ++i) {
+        const Preset& preset = kPresets[i];
+        if (preset.format == PaperFormatId::Roll)
+            continue; // the roll's group holds its label size instead
+        const auto f = size_t(preset.format);
+        auto* button = new QRadioButton(presetCaption(preset), groups[f]);
+        button->setObjectName(QStringLiteral("RadioButton") + QLatin1String(preset.code));
+        groups[f]->layout()->addWidget(button);
+        if (!presetGroups[f])
+            presetGroups[f] = new QButtonGroup(this);
+        presetGroups[f]->addButton(button);
+        PresetButtons[i] = button;
+        connect(button, &QRadioButton::toggled, this,
+                [this, i](bool checked) { presetToggled(int(i), checked); });
+    }
+    FormatSelectors[size_t(PaperFormatId::A4)]->setChecked(true);
+    formatToggled(int(PaperFormatId::A4), true);
+    // A roll value changed by hand or by a conversion asks for "Apply settings" again.
+    connect(NumericLargeurEtiquette, &QDoubleSpinBox::valueChanged, this,
+            [this] { ButtonAppliquerReglages->setEnabled(true); });
+    connect(NumericHauteurEtiquette, &QDoubleSpinBox::valueChanged, this,
+            [this] { ButtonAppliquerReglages->setEnabled(true); });
+    connect(NumericNbEtiquettes, &QSpinBox::valueChanged, this,
+            [this] { ButtonAppliquerReglages->setEnabled(true); });
+    ButtonAppliquerReglages->setEnabled(false);
+    setUpStock();
+}
 
 PaperFormatId Reglages::shownFormat() const {
     for (size_t i = 0; i < FormatSelectors.size(); ++i) {

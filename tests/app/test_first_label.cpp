@@ -5,32 +5,20 @@
 
 #include "printing/label_stock.h"
 #include "printing/ui/first_label_map.h"
+#include "support/page_ink.h"
+#include "support/pdf_preview.h"
 #include "support/processes.h"
 #include "support/stock_choice.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
 namespace {
 
-constexpr int kDpi = 254; // 10 pixels a millimetre
-
-// Whether a page has dark pixels inside `mm`.
-bool inked(const QImage& page, const QRectF& mm) {
-    const QRect px(int(mm.left() * 10), int(mm.top() * 10), int(mm.width() * 10),
-                   int(mm.height() * 10));
-    for (int y = std::max(0, px.top()); y <= std::min(page.height() - 1, px.bottom()); ++y) {
-        const uchar* row = page.constScanLine(y);
-        for (int x = std::max(0, px.left()); x <= std::min(page.width() - 1, px.right()); ++x)
-            if (row[x] < 128)
-                return true;
-    }
-    return false;
-}
+using testing_support::inked;
 
 class FirstLabelTest : public MainWindowTest {
 protected:
@@ -49,17 +37,8 @@ protected:
 
     // Runs the toolbar's preview into a PDF file; its path.
     QString preview(Form1& w) {
-        const QString pdf = dir.filePath(QStringLiteral("first.pdf"));
-        QFile::remove(pdf);
-        QPrinter target(QPrinter::HighResolution);
-        target.setOutputFormat(QPrinter::PdfFormat);
-        target.setOutputFileName(pdf);
-        target.setPageSize(QPageSize(QPageSize::A4));
-        target.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
-        dialogs.previewTarget = &target;
-        w.ToolStripPreview->trigger();
-        dialogs.previewTarget = nullptr;
-        return pdf;
+        return testing_support::previewIntoPdf(dialogs, dir.filePath(QStringLiteral("first.pdf")),
+                                               [&] { w.ToolStripPreview->trigger(); });
     }
 };
 
@@ -76,7 +55,8 @@ TEST_F(FirstLabelTest, PreviewStartsAtTheLabelTyped) {
     typeFirstLabel(w, "8");
     const QString pdf = preview(w);
     ASSERT_EQ(testing_support::pdfPages(pdf), 2);
-    const auto pages = testing_support::pdfPageImages(pdf, dir.path(), kDpi, 1, 2);
+    const auto pages =
+        testing_support::pdfPageImages(pdf, dir.path(), testing_support::kPageDpi, 1, 2);
     ASSERT_EQ(pages.size(), 2u);
     const printing::LabelStock& stock = *printing::StockCatalogue::installed().find("avery-l7160");
     for (int i = 0; i < 21; ++i) {

@@ -5,6 +5,7 @@
 #include "printing/printer_setup.h"
 #include "settings/print_settings.h"
 #include "support/cups_pdf.h"
+#include "support/pdf_preview.h"
 #include "support/processes.h"
 #include "symbology/render.h"
 
@@ -76,13 +77,9 @@ TEST_F(MainWindowTest, ACountStillBeingTypedIsPrinted) {
         key(Qt::Key_A, Qt::ControlModifier);
         type(command == w.ToolStripPreview ? "4" : "3");
         ASSERT_EQ(QApplication::focusWidget(), w.ListNbCodeBarres);
-        const QString pdf = dir.filePath(QStringLiteral("count.pdf"));
-        QPrinter target(QPrinter::HighResolution);
-        target.setOutputFormat(QPrinter::PdfFormat);
-        target.setOutputFileName(pdf);
-        dialogs.previewTarget = &target;
-        command->trigger();
-        dialogs.previewTarget = nullptr;
+        const QString pdf = testing_support::previewIntoPdf(
+            dialogs, dir.filePath(QStringLiteral("count.pdf")), [&] { command->trigger(); },
+            testing_support::PreviewPage::PrinterDefault);
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         ASSERT_TRUE(text.waitForFinished(30000));
@@ -103,15 +100,8 @@ TEST_F(MainWindowTest, ALongTitleStaysAboveTheBars) {
                               "washed and packed in boxes of 12"));
     ASSERT_EQ(w.title().size(), 90);
     w.NBCODE_BARRES = 4;
-    const QString pdf = dir.filePath(QStringLiteral("title.pdf"));
-    QPrinter target(QPrinter::HighResolution);
-    target.setOutputFormat(QPrinter::PdfFormat);
-    target.setOutputFileName(pdf);
-    target.setPageSize(QPageSize(QPageSize::A4));
-    target.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
-    dialogs.previewTarget = &target;
-    w.Apercu();
-    dialogs.previewTarget = nullptr;
+    const QString pdf = testing_support::previewIntoPdf(
+        dialogs, dir.filePath(QStringLiteral("title.pdf")), [&] { w.Apercu(); });
 
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
@@ -138,15 +128,8 @@ TEST_F(MainWindowTest, PreviewRendersTheWholeRunEachTime) {
     EXPECT_TRUE(w.currentSheetJob().content.comment.isEmpty());
 
     for (int round = 0; round < 2; ++round) {
-        const QString pdf = dir.filePath(QStringLiteral("preview%1.pdf").arg(round));
-        QPrinter target(QPrinter::HighResolution);
-        target.setOutputFormat(QPrinter::PdfFormat);
-        target.setOutputFileName(pdf);
-        target.setPageSize(QPageSize(QPageSize::A4));
-        target.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
-        dialogs.previewTarget = &target;
-        w.Apercu();
-        dialogs.previewTarget = nullptr;
+        const QString pdf = testing_support::previewIntoPdf(
+            dialogs, dir.filePath(QStringLiteral("preview%1.pdf").arg(round)), [&] { w.Apercu(); });
         EXPECT_EQ(pdfPages(pdf), 2) << "round " << round;
         EXPECT_EQ(w.pRun.II, 0);
         EXPECT_EQ(w.pRun.XX, 0);
@@ -193,12 +176,9 @@ TEST_F(MainWindowTest, PrintCommandsRefuseABarcodeWiderThanThePage) {
     }
 
     w.FORMAT_PORTRAIT = false;
-    QPrinter target(QPrinter::HighResolution);
-    target.setOutputFormat(QPrinter::PdfFormat);
-    target.setOutputFileName(dir.filePath("landscape.pdf"));
-    dialogs.previewTarget = &target;
-    w.Apercu();
-    dialogs.previewTarget = nullptr;
+    testing_support::previewIntoPdf(
+        dialogs, dir.filePath("landscape.pdf"), [&] { w.Apercu(); },
+        testing_support::PreviewPage::PrinterDefault);
     EXPECT_EQ(dialogs.messages().size(), queue.isEmpty() ? 1 : 2);
     EXPECT_EQ(dialogs.shown.back().kind, "preview");
 }

@@ -4,10 +4,10 @@
 #include "main_window_fixture.h"
 
 #include "settings/ui/reglages.h"
+#include "support/pdf_preview.h"
 #include "support/processes.h"
 #include "symbology/render.h"
 
-#include <QPrinter>
 #include <QTabBar>
 #include <QToolBar>
 
@@ -80,13 +80,6 @@ TEST_F(MainWindowTest, SettingsPreviewLeavesTheWindowAsItWas) {
     Form1& w = start();
     ASSERT_FALSE(w.barcodeShown());
     ASSERT_EQ(w.TxtTitre->text(), Form1::titlePlaceholder());
-    const QString pdf = dir.filePath("preview.pdf");
-    QPrinter target(QPrinter::HighResolution);
-    target.setOutputFormat(QPrinter::PdfFormat);
-    target.setOutputFileName(pdf);
-    target.setPageSize(QPageSize(QPageSize::A4));
-    target.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
-    dialogs.previewTarget = &target;
     dialogs.dialogs.push_back([&](QDialog& d) {
         auto& r = static_cast<Reglages&>(d);
         d.show();
@@ -94,8 +87,8 @@ TEST_F(MainWindowTest, SettingsPreviewLeavesTheWindowAsItWas) {
         click(r.ButtonFermer);
         return d.result();
     });
-    w.SettingToolStripMenuItem->trigger();
-    dialogs.previewTarget = nullptr;
+    const QString pdf = testing_support::previewIntoPdf(
+        dialogs, dir.filePath("preview.pdf"), [&] { w.SettingToolStripMenuItem->trigger(); });
 
     EXPECT_EQ(std::count_if(dialogs.shown.begin(), dialogs.shown.end(),
                             [](const auto& s) { return s.kind == "preview"; }),

@@ -4,8 +4,8 @@
 #include "main_window_fixture.h"
 
 #include "datasheet/ui/tableau.h"
+#include "support/pdf_preview.h"
 
-#include <QPrinter>
 #include <QPrinterInfo>
 
 TEST_F(MainWindowTest, WithoutPrintersPrintingSaysSoAndPreviewWorks) {
@@ -27,13 +27,9 @@ TEST_F(MainWindowTest, WithoutPrintersPrintingSaysSoAndPreviewWorks) {
     ASSERT_EQ(dialogs.messages().size(), 2);
     EXPECT_TRUE(dialogs.messages()[1].startsWith("No printer is installed"));
 
-    const QString pdf = dir.filePath("preview.pdf");
-    QPrinter target(QPrinter::HighResolution);
-    target.setOutputFormat(QPrinter::PdfFormat);
-    target.setOutputFileName(pdf);
-    dialogs.previewTarget = &target;
-    w.Apercu();
-    dialogs.previewTarget = nullptr;
+    const QString pdf = testing_support::previewIntoPdf(
+        dialogs, dir.filePath("preview.pdf"), [&] { w.Apercu(); },
+        testing_support::PreviewPage::PrinterDefault);
     EXPECT_EQ(dialogs.messages().size(), 2);
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 }

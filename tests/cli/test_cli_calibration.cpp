@@ -5,6 +5,7 @@
 
 #include "support/cli_fixture.h"
 #include "support/cups_pdf.h"
+#include "support/page_ink.h"
 #include "support/processes.h"
 #include "symbology/render.h"
 
@@ -25,30 +26,15 @@
 namespace {
 
 using testing_support::CliOutcome;
-
-constexpr int kDpi = 254;
-constexpr double kPxPerMm = 10.0;
+using testing_support::kPxPerMm;
 
 // The centre of the ink inside `mm` grown by 3 mm, in millimetres.
 QPointF inkCentre(const QImage& page, const QRectF& mm) {
-    const QRectF area = mm.adjusted(-3, -3, 3, 3);
-    int left = page.width(), right = -1, top = page.height(), bottom = -1;
-    for (int y = std::max(0, int(area.top() * kPxPerMm));
-         y < std::min(page.height(), int(area.bottom() * kPxPerMm)); ++y) {
-        const uchar* row = page.constScanLine(y);
-        for (int x = std::max(0, int(area.left() * kPxPerMm));
-             x < std::min(page.width(), int(area.right() * kPxPerMm)); ++x) {
-            if (row[x] < 128) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (right < 0)
+    const QRectF ink =
+        testing_support::inkBounds(page, testing_support::pixelsOf(mm.adjusted(-3, -3, 3, 3)));
+    if (ink.isEmpty())
         return {-1000, -1000};
-    return {(left + right + 1) / 2.0 / kPxPerMm, (top + bottom + 1) / 2.0 / kPxPerMm};
+    return ink.center();
 }
 
 // A 3 x 7 sheet on A4: its first and last label.
@@ -65,7 +51,8 @@ protected:
                                              "--type", "ean13", "--pdf", pdf, "590123412345"} +
                                  extra);
         EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
-        const auto pages = testing_support::pdfPageImages(pdf, home.path(), kDpi, 1, 1);
+        const auto pages =
+            testing_support::pdfPageImages(pdf, home.path(), testing_support::kPageDpi, 1, 1);
         return pages.empty() ? QImage() : pages.front();
     }
 };
@@ -191,7 +178,8 @@ TEST_F(CliCalibration, CalibrationPageMarksTheLabels) {
         QFile::remove(pdf);
         const CliOutcome o = run({"calibrate", "--stock", sheet.stock, "--pdf", pdf});
         ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
-        const auto pages = testing_support::pdfPageImages(pdf, home.path(), kDpi, 1, 1);
+        const auto pages =
+            testing_support::pdfPageImages(pdf, home.path(), testing_support::kPageDpi, 1, 1);
         ASSERT_EQ(pages.size(), 1u);
         const QImage& page = pages.front();
         for (const QPoint cell : {QPoint(0, 0), QPoint(sheet.columns - 1, 0), QPoint(1, 2),
@@ -223,7 +211,8 @@ TEST_F(CliCalibration, CalibrationPageMarksTheLabels) {
     ASSERT_EQ(run({"calibrate", "--stock", "avery-l7160", "--pdf", pdf, "--calibration", "Office"})
                   .exitCode,
               0);
-    const auto pages = testing_support::pdfPageImages(pdf, home.path(), kDpi, 1, 1);
+    const auto pages =
+        testing_support::pdfPageImages(pdf, home.path(), testing_support::kPageDpi, 1, 1);
     ASSERT_EQ(pages.size(), 1u);
     for (const QRectF& label : {kFirst, kLast}) {
         const QPointF c = label.center();
@@ -270,7 +259,8 @@ TEST_F(CliCalibration, PrinterJobsTakeTheirCalibration) {
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     const QString pdf = testing_support::waitForCupsPdf(queue, "*590123412346*.pdf");
     ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing";
-    const auto pages = testing_support::pdfPageImages(pdf, home.path(), kDpi, 1, 1);
+    const auto pages =
+        testing_support::pdfPageImages(pdf, home.path(), testing_support::kPageDpi, 1, 1);
     ASSERT_EQ(pages.size(), 1u);
     for (const QRectF& label : {kFirst, kLast}) {
         const QPointF back = printerMoves(inkCentre(pages.front(), label), e1, e2);

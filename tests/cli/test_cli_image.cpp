@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,19 @@ protected:
     QByteArray contents(const QString& file) const {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Each row of arguments is refused with status 1 and one line "image: ...", and nothing
+    // is made at `path`.
+    void expectRefused(const std::vector<QStringList>& rows, const QString& path) {
+        for (const QStringList& args : rows) {
+            SCOPED_TRACE(args.join(' ').toStdString());
+            const CliOutcome o = run(args);
+            EXPECT_EQ(o.exitCode, 1);
+            EXPECT_TRUE(o.err.startsWith("image: ")) << o.err.toStdString();
+            EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();
+            EXPECT_FALSE(QFile::exists(path));
+        }
     }
 
     QTemporaryDir home;
@@ -114,7 +128,7 @@ TEST_F(CliImage, Refusals) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const QString out = home.filePath("x.png");
-    const QStringList rows[] = {
+    const std::vector<QStringList> rows = {
         {"--type", "ean13", "-o", out, "--format", "jpeg", "400638133393"},
         {"--type", "ean13", "-o", out, "--dpi", "49", "400638133393"},
         {"--type", "ean13", "-o", out, "--dpi", "801", "400638133393"},
@@ -126,14 +140,7 @@ TEST_F(CliImage, Refusals) {
         {"--type", "ean13", "-o", out, "--size", "2", "400638133393"},
         {"--type", "ean13", "-o", home.filePath("blocker/x.png"), "400638133393"},
     };
-    for (const QStringList& args : rows) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const CliOutcome o = run(args);
-        EXPECT_EQ(o.exitCode, 1);
-        EXPECT_TRUE(o.err.startsWith("image: ")) << o.err.toStdString();
-        EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();
-        EXPECT_FALSE(QFile::exists(out));
-    }
+    expectRefused(rows, out);
 }
 
 // A full disk fails the export, whatever the format, and the image that was there stays.
@@ -250,7 +257,7 @@ TEST_F(CliImage, BatchRefusals) {
     list.write("590123412345\n");
     list.close();
     const QString dir = home.filePath("never");
-    const QStringList rows[] = {
+    const std::vector<QStringList> rows = {
         {"--codes", list.fileName(), "--sheet", list.fileName(), "-o", dir},
         {"--codes", list.fileName(), "-o", dir},                    // no --type
         {"--sheet", list.fileName(), "--type", "ean13", "-o", dir}, // a sheet has its types
@@ -260,14 +267,7 @@ TEST_F(CliImage, BatchRefusals) {
         {"--sheet", home.filePath("missing.tab"), "-o", dir},
         {"--codes", list.fileName(), "--type", "ean13", "--dpi", "900", "-o", dir},
     };
-    for (const QStringList& args : rows) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const CliOutcome o = run(args);
-        EXPECT_EQ(o.exitCode, 1);
-        EXPECT_TRUE(o.err.startsWith("image: ")) << o.err.toStdString();
-        EXPECT_EQ(o.err.count('\n'), 1) << o.err.toStdString();
-        EXPECT_FALSE(QFile::exists(dir));
-    }
+    expectRefused(rows, dir);
 }
 
 // A batch that fills the disk: the images written before stay whole and are counted, the

@@ -4,6 +4,7 @@
 // rasterised and each label's ink looked for on the product's label.
 
 #include "support/cli_fixture.h"
+#include "support/page_ink.h"
 #include "support/processes.h"
 #include "symbology/render.h"
 
@@ -26,23 +27,8 @@ using testing_support::stockProductOf;
 
 using testing_support::CliOutcome;
 
-constexpr int kDpi = 254;
-constexpr double kPxPerMm = 10.0;
-
-// Whether a page has dark pixels inside label rectangle `mm`.
-bool inked(const QImage& page, const QRectF& mm) {
-    const int x0 = std::max(0, int(mm.left() * kPxPerMm));
-    const int y0 = std::max(0, int(mm.top() * kPxPerMm));
-    const int x1 = std::min(page.width(), int(mm.right() * kPxPerMm));
-    const int y1 = std::min(page.height(), int(mm.bottom() * kPxPerMm));
-    for (int y = y0; y < y1; ++y) {
-        const uchar* row = page.constScanLine(y);
-        for (int x = x0; x < x1; ++x)
-            if (row[x] < 128)
-                return true;
-    }
-    return false;
-}
+using testing_support::inked;
+using testing_support::kPxPerMm;
 
 // Whether the left and right edges of `mm` are drawn along the middle of the label.
 bool outlined(const QImage& page, const QRectF& mm) {
@@ -62,7 +48,8 @@ protected:
         const CliOutcome o = run(QStringList{"print"} + args + QStringList{"--pdf", pdf});
         ASSERT_EQ(o.exitCode, 0) << what << ": " << o.err.toStdString();
         ASSERT_EQ(testing_support::pdfPages(pdf), pages) << what;
-        images = testing_support::pdfPageImages(pdf, home.path(), kDpi, 1, pages);
+        images =
+            testing_support::pdfPageImages(pdf, home.path(), testing_support::kPageDpi, 1, pages);
         ASSERT_EQ(int(images.size()), pages) << what;
         for (int page = 0; page < pages; ++page)
             for (int i = 0; i < p.perPage(); ++i)
@@ -221,7 +208,8 @@ TEST_F(CliStartLabel, OutlinesShowEveryLabel) {
                                      (outlines ? QStringList{"--outlines"} : QStringList{}) +
                                      QStringList{"--pdf", pdf});
             ASSERT_EQ(o.exitCode, 0) << what << ": " << o.err.toStdString();
-            const auto pages = testing_support::pdfPageImages(pdf, home.path(), kDpi, 1, 1);
+            const auto pages =
+                testing_support::pdfPageImages(pdf, home.path(), testing_support::kPageDpi, 1, 1);
             ASSERT_EQ(pages.size(), 1u) << what;
             for (size_t i = 0; i < labels.size(); ++i) {
                 if (outlines)

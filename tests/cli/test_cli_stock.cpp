@@ -4,6 +4,7 @@
 
 #include "support/cli_fixture.h"
 #include "support/cups_pdf.h"
+#include "support/page_ink.h"
 #include "support/processes.h"
 #include "symbology/render.h"
 
@@ -33,33 +34,15 @@ using testing_support::stockProductOf;
 
 using testing_support::CliOutcome;
 
-// Pages are read at 10 pixels a millimetre.
-constexpr int kDpi = 254;
-constexpr double kPxPerMm = 10.0;
+using testing_support::kPxPerMm;
 
 // The ink of a page inside `mm` (grown by 0.3 mm, as a label's edge may hold a hair of
 // anti-aliasing), in millimetres; empty when there is none.
 QRectF inkIn(const QImage& page, const QRectF& mm) {
-    const int x0 = std::max(0, int((mm.left() - 0.3) * kPxPerMm));
-    const int y0 = std::max(0, int((mm.top() - 0.3) * kPxPerMm));
-    const int x1 = std::min(page.width(), int((mm.right() + 0.3) * kPxPerMm) + 1);
-    const int y1 = std::min(page.height(), int((mm.bottom() + 0.3) * kPxPerMm) + 1);
-    int left = x1, right = -1, top = y1, bottom = -1;
-    for (int y = y0; y < y1; ++y) {
-        const uchar* row = page.constScanLine(y);
-        for (int x = x0; x < x1; ++x) {
-            if (row[x] < 128) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (right < 0)
-        return {};
-    return {left / kPxPerMm, top / kPxPerMm, (right + 1 - left) / kPxPerMm,
-            (bottom + 1 - top) / kPxPerMm};
+    return testing_support::inkBounds(
+        page,
+        QRect(QPoint(int((mm.left() - 0.3) * kPxPerMm), int((mm.top() - 0.3) * kPxPerMm)),
+              QPoint(int((mm.right() + 0.3) * kPxPerMm), int((mm.bottom() + 0.3) * kPxPerMm))));
 }
 
 // Dark pixels of a page outside every label.
@@ -108,7 +91,8 @@ protected:
     void expectPageOnStock(const QString& pdf, const StockProduct& p,
                            const std::function<std::string(int)>& expected,
                            const std::string& what) {
-        const auto pages = testing_support::pdfPageImages(pdf, home.path(), kDpi, 1, 1);
+        const auto pages =
+            testing_support::pdfPageImages(pdf, home.path(), testing_support::kPageDpi, 1, 1);
         ASSERT_EQ(pages.size(), 1u) << what;
         const QImage& page = pages.front();
         EXPECT_NEAR(page.width() / kPxPerMm, p.paperW, 0.5) << what;

@@ -8,6 +8,8 @@
 #include "datasheet/import/spreadsheet_import.h"
 #include "datasheet/import/zip_parts.h"
 
+#include "sheet_row.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -70,15 +72,7 @@ private:
 [[maybe_unused]] const auto* const kApplication =
     ::testing::AddGlobalTestEnvironment(new Application);
 
-Row row(Cell type, Cell code, Cell title = {}, Cell comment = {}, Cell number = {}) {
-    Row r;
-    r[Column::Type] = type;
-    r[Column::Code] = code;
-    r[Column::Titre] = title;
-    r[Column::Commentaire] = comment;
-    r[Column::Nombre] = number;
-    return r;
-}
+using testing_support::row;
 
 // A 13-digit article number, a title with a line break, a decimal, a date, a boolean, a
 // number in scientific notation, a type with spaces around it and an empty title.

@@ -5,6 +5,8 @@
 #include "datasheet/import/sheet_rows.h"
 #include "datasheet/import/spreadsheet_import.h"
 
+#include "sheet_row.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -15,16 +17,7 @@ using namespace datasheet::import;
 
 namespace {
 
-// A row from its five cells in column order; std::nullopt for no value.
-Row row(Cell type, Cell code, Cell title = {}, Cell comment = {}, Cell number = {}) {
-    Row r;
-    r[Column::Type] = type;
-    r[Column::Code] = code;
-    r[Column::Titre] = title;
-    r[Column::Commentaire] = comment;
-    r[Column::Nombre] = number;
-    return r;
-}
+using testing_support::row;
 
 const Cell none = std::nullopt;
 

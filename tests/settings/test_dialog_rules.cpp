@@ -4,6 +4,8 @@
 #include "settings/dialog_rules.h"
 #include "settings/settings_store.h"
 
+#include "factory_entries.h"
+
 #include <gtest/gtest.h>
 
 #include <QSettings>
@@ -115,17 +117,7 @@ TEST_F(DialogRules, EmptyStoreShowsTheDefaultsAndCloseWritesThem) {
     EXPECT_EQ(o.state.roll, (RollLabel{7.5, 3, 12}));
 
     Appliquer_Changements(record, *store, v, kPoint);
-    const std::map<QString, QString> expected = {
-        {q("TCB"), q("2")},          {q("NBCB"), q("12")},        {q("LIM"), q("0")},
-        {q("CAU"), q("0")},          {q("CAX"), q("100")},        {q("CAY"), q("100")},
-        {q("ORI"), q("1")},          {q("HPA"), q("2970")},       {q("LPA"), q("2100")},
-        {q("INCH"), q("0")},         {q("IM"), q("Office")},      {q("QI"), q("-3")},
-        {q("COUC"), q("-16777216")}, {q("COUT"), q("-16777216")}, {q("COUM"), q("-16777216")},
-        {q("ESPV-NEW"), q("50")},    {q("ESPT"), q("1.3")},       {q("ESPC"), q("0")},
-        {q("DCV"), q("0")},          {q("DCH"), q("0")},          {q("FONTT"), q("arial")},
-        {q("FONTC"), q("arial")},    {q("FONTST"), q("11")},      {q("FONTSC"), q("11")},
-    };
-    EXPECT_EQ(entries(), expected);
+    EXPECT_EQ(entries(), factoryEntriesWithOffice());
 }
 
 TEST_F(DialogRules, LoadRules) {

@@ -1,3 +1,4 @@
+#include "settings/colour_text.h"
 #include "settings/number_text.h"
 
 #include <gtest/gtest.h>

@@ -11,10 +11,13 @@
 #include "settings/backup_file.h"
 #include "settings/settings_store.h"
 #include "support/full_disk.h"
+#include "support/modal_play.h"
 #include "support/offscreen_app.h"
 #include "support/processes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_link.h"
+
+#include "factory_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -206,17 +209,7 @@ TEST_F(ReglagesTest, FirstShowingWithAnEmptyStoreThenClose) {
         EXPECT_FALSE(r.GroupBoxA4->isHidden());
         EXPECT_TRUE(r.GroupBoxUS->isHidden());
     });
-    const std::map<QString, QString> expected = {
-        {q("TCB"), q("2")},          {q("NBCB"), q("12")},        {q("LIM"), q("0")},
-        {q("CAU"), q("0")},          {q("CAX"), q("100")},        {q("CAY"), q("100")},
-        {q("ORI"), q("1")},          {q("HPA"), q("2970")},       {q("LPA"), q("2100")},
-        {q("INCH"), q("0")},         {q("IM"), q("Office")},      {q("QI"), q("-3")},
-        {q("COUC"), q("-16777216")}, {q("COUT"), q("-16777216")}, {q("COUM"), q("-16777216")},
-        {q("ESPV-NEW"), q("50")},    {q("ESPT"), q("1.3")},       {q("ESPC"), q("0")},
-        {q("DCV"), q("0")},          {q("DCH"), q("0")},          {q("FONTT"), q("arial")},
-        {q("FONTC"), q("arial")},    {q("FONTST"), q("11")},      {q("FONTSC"), q("11")},
-    };
-    EXPECT_EQ(entries(), expected);
+    EXPECT_EQ(entries(), factoryEntriesWithOffice());
     EXPECT_EQ(link.applied, 1);
     EXPECT_EQ(link.record.ESPACECOMMENTAIRE, 0);
 }
@@ -687,16 +680,9 @@ TEST_F(ReglagesTest, DialogAndCommandLinePresetsLayTheSameGrid) {
 
 // Plays the user on the modal dialog of type `D` that the next click opens.
 template <typename D> void onNextModal(const std::function<void(D&)>& user) {
-    QTimer::singleShot(20, [user] {
-        auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
-        if (!d) {
-            onNextModal<D>(user); // not shown yet
-            return;
-        }
-        // As the window manager does for a new window.
-        d->activateWindow();
-        QApplication::setActiveWindow(d);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    testing_support::whenModalShows<D>([user](D& shown) {
+        D* d = &shown;
+        EXPECT_TRUE(d->isActiveWindow());
         user(*d);
         // A play that failed half-way leaves no window open to hang the test.
         if (d->isVisible()) {

@@ -18,6 +18,7 @@
 #include "settings/ui/calibration_dialog.h"
 #include "settings/ui/reglages.h"
 #include "settings/ui/stock_chooser.h"
+#include "support/modal_play.h"
 #include "support/scripted_dialogs.h"
 #include "support/stock_choice.h"
 #include "support/test_link.h"
@@ -31,7 +32,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -43,6 +43,13 @@ using testing_support::ScriptedDialogs;
 
 const platform::Printers kPrinters{{QStringLiteral("Office"), QStringLiteral("Label Writer")},
                                    QStringLiteral("Office")};
+
+// Waits until `w` is the active window, as its picture should show it.
+void waitActive(QWidget& w) {
+    if (!QTest::qWaitForWindowActive(&w))
+        std::fprintf(stderr, "quillmark-screenshots: %s did not become the active window\n",
+                     w.metaObject()->className());
+}
 
 // Saves a picture of `w` as `name` in `folder`; false, with a line on stderr, when it fails.
 bool save(QWidget& w, const QString& folder, const char* name) {
@@ -64,25 +71,10 @@ void onNextDialog(ScriptedDialogs& dialogs, const std::function<void(QDialog&)>&
         if (activate) {
             d.activateWindow();
             QApplication::setActiveWindow(&d);
-            QTest::qWaitForWindowActive(&d);
+            waitActive(d);
         }
         user(d);
         return d.result();
-    });
-}
-
-// Plays `user` on the next modal window of type D the program opens itself.
-template <typename D> void onNextModal(const std::function<void(D&)>& user) {
-    QTimer::singleShot(20, [user] {
-        auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
-        if (!d) {
-            onNextModal<D>(user); // not shown yet
-            return;
-        }
-        d->activateWindow();
-        QApplication::setActiveWindow(d);
-        QTest::qWaitForWindowActive(d);
-        user(*d);
     });
 }
 
@@ -115,11 +107,12 @@ bool settingsPictures(const QString& folder, const QString& iniPath, const QStri
         play(tab, [&] { ok = save(dialog, folder, names[tab]) && ok; });
 
     play(Reglages::TabLabelSheets, [&] {
-        onNextModal<settings_ui::StockChooser>([&](settings_ui::StockChooser& c) {
-            QTest::keyClicks(c.TextRecherche, QStringLiteral("a4 3x7"));
-            ok = save(c, folder, "stock-chooser.png") && ok;
-            c.reject();
-        });
+        testing_support::whenModalShows<settings_ui::StockChooser>(
+            [&](settings_ui::StockChooser& c) {
+                QTest::keyClicks(c.TextRecherche, QStringLiteral("a4 3x7"));
+                ok = save(c, folder, "stock-chooser.png") && ok;
+                c.reject();
+            });
         click(dialog.ButtonChoisirPlanche);
     });
 
@@ -154,7 +147,7 @@ bool firstLabelPictures(const QString& folder, const QString& iniPath, const QSt
     Form1 w(store, dialogs, shell, appFolder);
     w.show();
     w.activateWindow();
-    QTest::qWaitForWindowActive(&w);
+    waitActive(w);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("590123412345"));
     if (!testing_support::useStock(w, store, "avery-l7160")) {
         std::fprintf(stderr, "quillmark-screenshots: the stock catalogue has no avery-l7160\n");

@@ -1,3 +1,5 @@
+#include "settings/colour_text.h"
+
 #include "settings/number_text.h"
 
 namespace settings {
