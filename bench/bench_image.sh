@@ -1,7 +1,8 @@
 #!/bin/sh
 # quillmark-cli image at 800 dpi and 96 dpi: milliseconds per call, process start included,
 # next to one zint call writing a PNG of the same EAN-13 code when the zint command is
-# installed; then 1,000 EAN-13 images in one batch (image --codes) next to zint --batch.
+# installed; then 1,000 EAN-13 images and 1,000 QR Code images (distinct URLs) in one batch
+# each (image --codes) next to zint --batch making the same symbols at the same size.
 # Prints its figures; never a test.
 #
 #   bench/bench_image.sh [BUILD_DIR] [RUNS]     (defaults: build, 20)
@@ -72,4 +73,18 @@ printf '  quillmark-cli image --codes (png)           %s\n' \
 if command -v zint >/dev/null 2>&1; then
     printf '  zint -b 13 --batch (png)                    %s\n' \
         "$(cd "$work/zb" && batch_times zint -b 13 --batch --mirror --filetype=png -i "$work/codes.txt")"
+fi
+
+# A batch of 1,000 QR Codes of distinct URLs at 96 dpi: 3 pixels a module, quiet zone of 4
+# modules. zint makes the same symbols (error correction M, the quiet zone, --scale=1.5 is
+# 3 pixels a module in a PNG), so both write 111 x 111 images.
+awk 'BEGIN { for (i = 1; i <= 1000; i++) printf "https://example.com/item/%05d\n", i }' >"$work/urls.txt"
+mkdir -p "$work/qq" "$work/zq"
+echo "1000 QR Codes of URLs at 96 dpi, each tool in one process"
+printf '  quillmark-cli image --codes --type qr (png) %s\n' \
+    "$(batch_times "$cli" image --codes "$work/urls.txt" --type qr -o "$work/qq")"
+if command -v zint >/dev/null 2>&1; then
+    printf '  zint -b 58 --batch (png)                    %s\n' \
+        "$(cd "$work/zq" && batch_times zint -b 58 --secure=2 --quietzones --scale=1.5 --batch \
+            --mirror --filetype=png -i "$work/urls.txt")"
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Quillmark needs to build, run and test, when missing.
-# With --bench, also the peer the benchmarks in bench/ measure against (glabels-3-batch);
-# without it those benchmarks leave its figures out.
+# With --bench, also the peers the benchmarks in bench/ measure against (glabels-3-batch,
+# the zint command, GNU barcode with ps2pdf); without them those benchmarks leave their
+# figures out.
 set -euo pipefail
 
 packages=(
@@ -50,8 +51,9 @@ packages=(
 )
 
 if [ "${1:-}" = "--bench" ]; then
-    # the benchmarks' peer: glabels-3-batch prints data sheets
-    packages+=(glabels)
+    # the benchmarks' peers: glabels-3-batch prints data sheets, zint writes barcode images
+    # (one or a batch, linear and two-dimensional), GNU barcode and ps2pdf print EAN sheets
+    packages+=(glabels zint barcode ghostscript)
 fi
 
 missing=()
