@@ -10,11 +10,11 @@
 
 namespace printing {
 
-QPainterPath matrixPath(const symbology::ModuleMatrix& m, QPointF topLeft, double module) {
-    // Disjoint rectangles (the path fills by the odd-even rule): each a run of dark modules
+QList<QRectF> matrixRects(const symbology::ModuleMatrix& m, QPointF topLeft, double module) {
+    // Disjoint rectangles (a path fills by the odd-even rule): each a run of dark modules
     // of a row, carried down the rows below that repeat it, so that a symbol takes few of
     // them.
-    QPainterPath path;
+    QList<QRectF> rects;
     std::vector<bool> taken(m.dark.size(), false);
     const auto free = [&](int r, int c) {
         return m.at(r, c) && !taken[std::size_t(r * m.columns + c)];
@@ -42,11 +42,18 @@ QPainterPath matrixPath(const symbology::ModuleMatrix& m, QPointF topLeft, doubl
             for (int y = r; y < bottom; ++y)
                 for (int x = c; x < end; ++x)
                     taken[std::size_t(y * m.columns + x)] = true;
-            path.addRect(QRectF(topLeft.x() + c * module, topLeft.y() + r * module,
+            rects.append(QRectF(topLeft.x() + c * module, topLeft.y() + r * module,
                                 (end - c) * module, (bottom - r) * module));
             c = end;
         }
     }
+    return rects;
+}
+
+QPainterPath matrixPath(const symbology::ModuleMatrix& m, QPointF topLeft, double module) {
+    QPainterPath path;
+    for (const QRectF& r : matrixRects(m, topLeft, module))
+        path.addRect(r);
     return path;
 }
 
@@ -76,7 +83,9 @@ double drawMatrix(QPainter& painter, const symbology::ModuleMatrix& m, int quiet
     } else {
         const QPointF origin(box.center().x() - module * m.columns / 2.0,
                              box.center().y() - module * m.rows / 2.0);
-        painter.drawPath(matrixPath(m, origin, module));
+        // Rectangles, not a path: a PDF keeps each as one short "re" under a single fill.
+        const QList<QRectF> rects = matrixRects(m, origin, module);
+        painter.drawRects(rects.constData(), int(rects.size()));
     }
     painter.restore();
     return module;

@@ -1,11 +1,12 @@
 #pragma once
 // Two-dimensional symbols on any device: on raster devices every module a whole number of
-// device pixels with hard edges, on vector output one filled path of the modules' runs, so
-// that a PDF stays small. The quiet zone is left white around the modules.
+// device pixels with hard edges, on vector output one fill of the modules' runs as
+// rectangles, so that a PDF stays small. The quiet zone is left white around the modules.
 
 #include "symbology/matrix_codes.h"
 
 #include <QColor>
+#include <QList>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -14,9 +15,12 @@ class QPainter;
 
 namespace printing {
 
-// The dark modules of `m` as one path of disjoint rectangles, each a run of dark modules of
-// a row and of the rows below that repeat it, modules `module` large, the symbol's top-left
-// module at `topLeft`.
+// The dark modules of `m` as disjoint rectangles, each a run of dark modules of a row and of
+// the rows below that repeat it, modules `module` large, the symbol's top-left module at
+// `topLeft`.
+QList<QRectF> matrixRects(const symbology::ModuleMatrix& m, QPointF topLeft, double module);
+
+// The same rectangles as one path.
 QPainterPath matrixPath(const symbology::ModuleMatrix& m, QPointF topLeft, double module);
 
 // Draws `m` in `colour` into `box` (the painter's units): the symbol with its quiet zone of

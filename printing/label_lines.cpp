@@ -1,0 +1,164 @@
+#include "printing/label_lines.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+
+#include <algorithm>
+
+namespace printing::label_lines {
+
+QFont puFont(const QString& family, double points, const QPaintDevice* device) {
+    QFont f = labelFont(family);
+    f.setPointSizeF(std::max(0.5, points) * 100.0 / device->logicalDpiY());
+    return f;
+}
+
+LineInk lineInk(const QString& text, const QFont& font, const QPaintDevice* device, double width) {
+    LineInk ink;
+    const QFontMetricsF metrics(font, const_cast<QPaintDevice*>(device));
+    QString line = text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    ink.text = metrics.elidedText(line, Qt::ElideRight, width);
+    ink.width = metrics.horizontalAdvance(ink.text);
+    const QRectF tight = metrics.tightBoundingRect(ink.text);
+    ink.top = metrics.ascent() + tight.top();
+    ink.bottom = metrics.ascent() + tight.bottom();
+    if (tight.isEmpty())
+        ink.top = ink.bottom = 0;
+    return ink;
+}
+
+namespace {
+
+// The largest module of a matrix symbol on a label: a larger one only wastes the label.
+constexpr double kLargestMatrixModuleMm = 1.5;
+
+// The cell of a label with a matrix symbol, in `room` (from the label's top-left): the
+// square symbol with its quiet zone beside the title and comment where the label is wide
+// enough for that to give the larger symbol, else above them; the texts one line each,
+// elided to their width.
+CellLayout matrixCell(QPaintDevice* device, const LabelGrid& grid, const LabelContent& content,
+                      const LabelStyle& style, const QRectF& room, LabelFit& fit) {
+    const symbology::ModuleMatrix& m = *content.matrix;
+    const double across = m.columns + 2 * content.quietModules;
+    const double down = m.rows + 2 * content.quietModules;
+    const double largest = kLargestMatrixModuleMm / kMmPerPu;
+    const double smallest = 0.25 / kMmPerPu;
+    const double titlePts = titlePointSize(grid, style.titleSize);
+    const double commentPts = commentPointSize(grid, style.commentSize);
+    const double gap = 0.3 * grid.textBase * kPuPerPoint;
+    const bool hasTitle = !content.title.trimmed().isEmpty();
+    const bool hasComment = !content.comment.trimmed().isEmpty();
+    const bool hasText = hasTitle || hasComment;
+
+    // The text lines in a column `width` wide, and the height of their stack.
+    LineInk title, comment;
+    const auto measure = [&](double width) {
+        double h = 0;
+        if (hasTitle) {
+            title = lineInk(content.title, puFont(style.titleFamily, titlePts, device), device,
+                            width);
+            h += title.height();
+        }
+        if (hasComment) {
+            comment = lineInk(content.comment, puFont(style.commentFamily, commentPts, device),
+                              device, width);
+            h += comment.height();
+        }
+        return h + (hasTitle && hasComment ? gap : 0);
+    };
+    // Above the texts: the symbol takes the room's width and what the texts leave of its
+    // height. Beside them: the texts keep at least a third of the width.
+    const double textHeight = hasText ? measure(room.width()) : 0;
+    const double above =
+        std::min(room.width() / across, (room.height() - (hasText ? textHeight + gap : 0)) / down);
+    // Beside them the symbol gives up to half its size, so that the texts keep their whole
+    // width where they can.
+    const double textWidth =
+        std::max(hasTitle ? title.width : 0.0, hasComment ? comment.width : 0.0);
+    const double besideLargest = std::min(room.width() * 2 / 3 / across, room.height() / down);
+    const double textsWhole = (room.width() - std::max(gap, 1.0 / kMmPerPu) - textWidth) / across;
+    const double beside =
+        hasText ? std::min(besideLargest, std::max(textsWhole, besideLargest / 2)) : above;
+    const bool besideTexts = hasText && beside > above;
+    const double module = std::min(largest, std::max(0.0, besideTexts ? beside : above));
+
+    fit.smallestModuleMm = 0.25;
+    fit.moduleMm = module * kMmPerPu;
+    fit.fits = module >= smallest * (1 - 1e-4);
+    fit.roomMm = room.size() * kMmPerPu;
+    fit.neededMm = besideTexts ? QSizeF(across * 0.25 + (gap + room.width() / 3) * kMmPerPu,
+                                        std::max(down * 0.25, textHeight * kMmPerPu))
+                               : QSizeF(across * 0.25,
+                                        down * 0.25 + (hasText ? (textHeight + gap) * kMmPerPu : 0));
+
+    CellLayout cell;
+    cell.titlePoints = titlePts;
+    cell.commentPoints = commentPts;
+    // The symbol's ink and the texts are centred together; the quiet zone, white, keeps
+    // the texts away from the modules and stays in the room.
+    const double quiet = content.quietModules * module;
+    const QSizeF symbol(across * module, down * module);
+    const QSizeF modules(m.columns * module, m.rows * module);
+    // At least a millimetre between the modules and the texts.
+    const double minApart = std::max(gap, 1.0 / kMmPerPu);
+    const double apart = std::max(minApart, quiet);
+    QRectF texts;
+    if (besideTexts) {
+        const double column = std::max(0.0, room.width() - symbol.width() - minApart);
+        measure(column);
+        const double textWidth =
+            std::min(column, std::max(hasTitle ? title.width : 0.0, hasComment ? comment.width : 0.0));
+        const double left = std::max(room.left() + quiet,
+                                     room.center().x() - (modules.width() + apart + textWidth) / 2);
+        cell.barcode = QRectF(QPointF(left - quiet, room.center().y() - symbol.height() / 2), symbol);
+        // A hair wider than the text, so that the printer's own metrics do not elide it.
+        texts = QRectF(left + modules.width() + apart - 1, room.top(), textWidth + 2, room.height());
+    } else {
+        const double top = std::max(
+            room.top() + quiet,
+            room.center().y() - (modules.height() + (hasText ? apart + textHeight : 0)) / 2);
+        cell.barcode =
+            QRectF(QPointF(room.center().x() - symbol.width() / 2, top - quiet), symbol);
+        texts = QRectF(room.left(), top + modules.height() + apart, room.width(),
+                       std::max(0.0, room.bottom() - top - modules.height() - apart));
+    }
+    if (!hasText)
+        return cell;
+    const double stack = measure(texts.width());
+    double y = besideTexts ? texts.center().y() - stack / 2 : texts.top();
+    const auto place = [&](const LineInk& line, double points, const QString& family) {
+        const QFontMetricsF metrics(puFont(family, points, device), device);
+        const QRectF box(texts.left(), y - line.top, texts.width(), metrics.height());
+        y += line.height() + gap;
+        return box;
+    };
+    if (hasTitle)
+        cell.title = place(title, titlePts, style.titleFamily);
+    if (hasComment)
+        cell.comment = place(comment, commentPts, style.commentFamily);
+    return cell;
+}
+
+} // namespace
+
+CellLayout matrixLabel(QPaintDevice* device, const LabelGrid& grid, const LabelContent& content,
+                       const LabelStyle& style, float H, LabelFit& fit) {
+    if (grid.stock) {
+        const QRectF label = stockLabelRect(grid, 0);
+        CellLayout cell = matrixCell(device, grid, content, style,
+                                     stockContentRect(grid, 0).translated(-label.topLeft()), fit);
+        cell.stock = true;
+        cell.frame = QRectF(QPointF(0, 0), label.size());
+        cell.cornerRadiusPu = grid.stock->cornerRadiusMm * kPrintUnitsPerMmExact;
+        return cell;
+    }
+    const QRectF frame = cellLayout(grid, QPointF(0, 0), H, false).frame;
+    const double margin = std::min(1.0 / kMmPerPu, std::min(frame.width(), frame.height()) / 6);
+    CellLayout cell = matrixCell(device, grid, content, style,
+                                 frame.adjusted(margin, margin, -margin, -margin), fit);
+    cell.frame = frame;
+    return cell;
+}
+
+} // namespace printing::label_lines
