@@ -229,6 +229,21 @@ void inkTile(BarcodeRaster& raster, const FigureTile& tile, int x, int y) {
 
 } // namespace
 
+BarcodeRaster blankRaster(QSize size, const ImageExportInput& in) {
+    BarcodeRaster raster;
+    try {
+        raster.ink.assign(std::size_t(size.width()) * std::size_t(size.height()), 0);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    raster.width = size.width();
+    raster.height = size.height();
+    raster.used[0] = true;
+    raster.dpi = in.dpi;
+    raster.colour = overWhite(in.colour);
+    return raster;
+}
+
 std::uint32_t overWhite(std::uint32_t argb) {
     const std::uint32_t alpha = argb >> 24;
     std::uint32_t out = 0xff000000u;
@@ -373,17 +388,9 @@ BarcodeRaster renderBarcodeRaster(const ImageExportInput& in) {
         barcodeShape(in.fontFamily, imageLineText(in));
     if (!shape->isValid())
         return {};
-    BarcodeRaster raster;
-    try {
-        raster.ink.assign(std::size_t(size.width()) * std::size_t(size.height()), 0);
-    } catch (const std::bad_alloc&) {
+    BarcodeRaster raster = blankRaster(size, in);
+    if (raster.isNull())
         return {};
-    }
-    raster.width = size.width();
-    raster.height = size.height();
-    raster.used[0] = true;
-    raster.dpi = in.dpi;
-    raster.colour = overWhite(in.colour);
 
     const double em = imageEmPixels(in);
     const int module = modulePixels(*shape, em);

@@ -98,6 +98,10 @@ struct BarcodeRaster {
 // The opaque colour `argb` paints over white: an image has no background to show through.
 std::uint32_t overWhite(std::uint32_t argb);
 
+// A white raster of `size` at `in`'s resolution, for its colour over white; null when memory
+// is short.
+BarcodeRaster blankRaster(QSize size, const ImageExportInput& in);
+
 // Pixels per module of a matrix symbol's image: its modules on screen scaled to the
 // resolution, a whole number, at least 1.
 int matrixModulePixels(const ImageExportInput& in);

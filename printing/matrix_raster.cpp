@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace printing {
 
@@ -17,17 +16,9 @@ BarcodeRaster renderMatrixRaster(const ImageExportInput& in) {
     const QSize size = renderedImageSize(in);
     if (!in.isMatrix() || size.isEmpty())
         return {};
-    BarcodeRaster raster;
-    try {
-        raster.ink.assign(std::size_t(size.width()) * std::size_t(size.height()), 0);
-    } catch (const std::bad_alloc&) {
+    BarcodeRaster raster = blankRaster(size, in);
+    if (raster.isNull())
         return {};
-    }
-    raster.width = size.width();
-    raster.height = size.height();
-    raster.used[0] = true;
-    raster.dpi = in.dpi;
-    raster.colour = overWhite(in.colour);
 
     const symbology::ModuleMatrix& m = *in.matrix;
     const int module = matrixModulePixels(in);
