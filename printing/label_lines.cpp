@@ -38,7 +38,8 @@ constexpr double kLargestMatrixModuleMm = 1.5;
 // enough for that to give the larger symbol, else above them; the texts one line each,
 // elided to their width.
 CellLayout matrixCell(QPaintDevice* device, const LabelGrid& grid, const LabelContent& content,
-                      const LabelStyle& style, const QRectF& room, LabelFit& fit) {
+                      const LabelStyle& style, const QRectF& room, const QRectF& label,
+                      LabelFit& fit) {
     const symbology::ModuleMatrix& m = *content.matrix;
     const double across = m.columns + 2 * content.quietModules;
     const double down = m.rows + 2 * content.quietModules;
@@ -67,17 +68,20 @@ CellLayout matrixCell(QPaintDevice* device, const LabelGrid& grid, const LabelCo
         }
         return h + (hasTitle && hasComment ? gap : 0);
     };
+    // The texts' widest line, as last measured.
+    const auto textWidth = [&] {
+        return std::max(hasTitle ? title.width : 0.0, hasComment ? comment.width : 0.0);
+    };
+    // At least a millimetre between the modules and the texts.
+    const double minApart = std::max(gap, 1.0 / kMmPerPu);
     // Above the texts: the symbol takes the room's width and what the texts leave of its
-    // height. Beside them: the texts keep at least a third of the width.
+    // height. Beside them: the texts keep at least a third of the width, and the symbol
+    // gives up to half its size so that they keep their whole width where they can.
     const double textHeight = hasText ? measure(room.width()) : 0;
-    const double above =
-        std::min(room.width() / across, (room.height() - (hasText ? textHeight + gap : 0)) / down);
-    // Beside them the symbol gives up to half its size, so that the texts keep their whole
-    // width where they can.
-    const double textWidth =
-        std::max(hasTitle ? title.width : 0.0, hasComment ? comment.width : 0.0);
+    const double above = std::min(room.width() / across,
+                                  (room.height() - (hasText ? textHeight + minApart : 0)) / down);
     const double besideLargest = std::min(room.width() * 2 / 3 / across, room.height() / down);
-    const double textsWhole = (room.width() - std::max(gap, 1.0 / kMmPerPu) - textWidth) / across;
+    const double textsWhole = (room.width() - minApart - textWidth()) / across;
     const double beside =
         hasText ? std::min(besideLargest, std::max(textsWhole, besideLargest / 2)) : above;
     const bool besideTexts = hasText && beside > above;
@@ -87,36 +91,35 @@ CellLayout matrixCell(QPaintDevice* device, const LabelGrid& grid, const LabelCo
     fit.moduleMm = module * kMmPerPu;
     fit.fits = module >= smallest * (1 - 1e-4);
     fit.roomMm = room.size() * kMmPerPu;
-    fit.neededMm = besideTexts ? QSizeF(across * 0.25 + (gap + room.width() / 3) * kMmPerPu,
-                                        std::max(down * 0.25, textHeight * kMmPerPu))
-                               : QSizeF(across * 0.25,
-                                        down * 0.25 + (hasText ? (textHeight + gap) * kMmPerPu : 0));
+    fit.neededMm =
+        besideTexts
+            ? QSizeF(across * 0.25 + (minApart + room.width() / 3) * kMmPerPu,
+                     std::max(down * 0.25, textHeight * kMmPerPu))
+            : QSizeF(across * 0.25, down * 0.25 + (hasText ? (textHeight + minApart) * kMmPerPu : 0));
 
     CellLayout cell;
     cell.titlePoints = titlePts;
     cell.commentPoints = commentPts;
     // The symbol's ink and the texts are centred together; the quiet zone, white, keeps
-    // the texts away from the modules and stays in the room.
+    // the texts away from the modules and stays on the label (it may lie in the margin,
+    // which only keeps ink off the label's edge).
     const double quiet = content.quietModules * module;
     const QSizeF symbol(across * module, down * module);
     const QSizeF modules(m.columns * module, m.rows * module);
-    // At least a millimetre between the modules and the texts.
-    const double minApart = std::max(gap, 1.0 / kMmPerPu);
     const double apart = std::max(minApart, quiet);
     QRectF texts;
     if (besideTexts) {
         const double column = std::max(0.0, room.width() - symbol.width() - minApart);
         measure(column);
-        const double textWidth =
-            std::min(column, std::max(hasTitle ? title.width : 0.0, hasComment ? comment.width : 0.0));
-        const double left = std::max(room.left() + quiet,
-                                     room.center().x() - (modules.width() + apart + textWidth) / 2);
+        const double width = std::min(column, textWidth());
+        const double left = std::max(label.left() + quiet,
+                                     room.center().x() - (modules.width() + apart + width) / 2);
         cell.barcode = QRectF(QPointF(left - quiet, room.center().y() - symbol.height() / 2), symbol);
         // A hair wider than the text, so that the printer's own metrics do not elide it.
-        texts = QRectF(left + modules.width() + apart - 1, room.top(), textWidth + 2, room.height());
+        texts = QRectF(left + modules.width() + apart - 1, room.top(), width + 2, room.height());
     } else {
         const double top = std::max(
-            room.top() + quiet,
+            label.top() + quiet,
             room.center().y() - (modules.height() + (hasText ? apart + textHeight : 0)) / 2);
         cell.barcode =
             QRectF(QPointF(room.center().x() - symbol.width() / 2, top - quiet), symbol);
@@ -147,7 +150,8 @@ CellLayout matrixLabel(QPaintDevice* device, const LabelGrid& grid, const LabelC
     if (grid.stock) {
         const QRectF label = stockLabelRect(grid, 0);
         CellLayout cell = matrixCell(device, grid, content, style,
-                                     stockContentRect(grid, 0).translated(-label.topLeft()), fit);
+                                     stockContentRect(grid, 0).translated(-label.topLeft()),
+                                     QRectF(QPointF(0, 0), label.size()), fit);
         cell.stock = true;
         cell.frame = QRectF(QPointF(0, 0), label.size());
         cell.cornerRadiusPu = grid.stock->cornerRadiusMm * kPrintUnitsPerMmExact;
@@ -156,7 +160,7 @@ CellLayout matrixLabel(QPaintDevice* device, const LabelGrid& grid, const LabelC
     const QRectF frame = cellLayout(grid, QPointF(0, 0), H, false).frame;
     const double margin = std::min(1.0 / kMmPerPu, std::min(frame.width(), frame.height()) / 6);
     CellLayout cell = matrixCell(device, grid, content, style,
-                                 frame.adjusted(margin, margin, -margin, -margin), fit);
+                                 frame.adjusted(margin, margin, -margin, -margin), frame, fit);
     cell.frame = frame;
     return cell;
 }

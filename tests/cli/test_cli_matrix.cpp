@@ -3,6 +3,7 @@
 // with every label read back at 300 dpi, and the refusals.
 
 #include "support/cli_fixture.h"
+#include "support/page_ink.h"
 #include "support/processes.h"
 #include "symbology/render.h"
 #include "symbology/symbology.h"
@@ -204,5 +205,33 @@ TEST_F(CliMatrix, SeriesTakesTheNewTypes) {
             QJsonDocument::fromJson(read.out.split('\n').first()).object();
         EXPECT_EQ(first["Type"].toString(), QString::fromLatin1(tag));
         EXPECT_EQ(first["Code"].toString(), "BIN-1");
+    }
+}
+
+// On label stock the symbol and its texts land centred on each label, beside each other or,
+// for a long comment, the symbol above; nothing crosses the label's inner margin.
+TEST_F(CliMatrix, SymbolAndTextsLandCentredOnTheLabels) {
+    const testing_support::StockProduct l7160 = product("avery-l7160");
+    for (const char* comment : {"Box of 12", "Scan for the manual of this pump"}) {
+        SCOPED_TRACE(comment);
+        const CliOutcome o = run({"print", "--type", "qr", "--title", "Pump P-20", "--comment",
+                                  comment, "--stock", "avery-l7160", "--count", "3", "--pdf",
+                                  path("c.pdf"), "https://example.com/manuals/p20"});
+        ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+        const std::vector<QImage> pages = testing_support::pdfPageImages(
+            path("c.pdf"), home.path(), testing_support::kPageDpi, 1, 1);
+        ASSERT_EQ(pages.size(), 1u);
+        for (int i = 0; i < 3; ++i) {
+            const QRectF label = l7160.label(i);
+            const QRectF ink =
+                testing_support::inkBounds(pages[0], testing_support::pixelsOf(label));
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_NEAR(ink.center().x(), label.center().x(), 0.3);
+            EXPECT_NEAR(ink.center().y(), label.center().y(), 0.3);
+            EXPECT_TRUE(label.adjusted(1.4, 1.4, -1.4, -1.4).contains(ink));
+            const testing_support::Decoded d =
+                testing_support::decodeAny(cropMm(pages[0], label, testing_support::kPageDpi));
+            EXPECT_EQ(d.text, "https://example.com/manuals/p20");
+        }
     }
 }
