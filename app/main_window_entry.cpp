@@ -384,7 +384,7 @@ void Form1::ButtonCartePlanche_Click() {
     printing::preparePrinter(printer, pj);
     const printing::LabelGrid grid = printing::sheetGrid(job, &printer);
     printing_ui::FirstLabelDialog map(
-        grid, printing::barcodeLineHeight(printing::gridFontFamily(job.content), grid.barcodePoints),
+        grid, printing::barcodeLineHeight(job.content.fontFamily, grid.barcodePoints),
         ListPremiereEtiquette->value(), this);
     if (m_dialogs.exec(map) != QDialog::Accepted)
         return;

@@ -221,7 +221,7 @@ int layout(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     const printing::LabelGrid g = printing::sheetGrid(job, device.get());
     if (const QString refusal = printing::firstLabelRefusal(firstLabel, g); !refusal.isEmpty())
         return fail(err, "layout", refusal);
-    out << layoutJson(g, printing::barcodeLineHeight(printing::gridFontFamily(job.content), g.barcodePoints),
+    out << layoutJson(g, printing::barcodeLineHeight(job.content.fontFamily, g.barcodePoints),
                       firstLabel)
         << "\n";
     return 0;

@@ -27,16 +27,10 @@ int familyIndex(const QString& family) {
     return family == QLatin1String(symbology::kEanFontFamily) ? 0 : 1;
 }
 
-// The font a row's type lays out its labels in: a matrix symbol's cells are an EAN's.
-QString familyOf(Symbology s) {
-    return symbology::isMatrix(s) ? QString::fromLatin1(symbology::kEanFontFamily)
-                                  : symbology::fontFamily(s);
-}
-
 // The symbol of `code` in `s` on a label.
 void putSymbol(printing::LabelContent& content, Symbology s, const QString& code,
                const symbology::MatrixOptions& options) {
-    content.fontFamily = familyOf(s);
+    content.fontFamily = symbology::layoutFontFamily(s);
     if (symbology::isMatrix(s)) {
         content.matrix = symbology::matrixOf(s, code, options);
         content.quietModules = symbology::describe(s).quietModulesOutside;
@@ -119,7 +113,7 @@ QString SheetPrintRun::gridFamily() const {
     const std::optional<Symbology> s =
         m_rows && m_firstTyped >= 0 ? typeOf((*m_rows)[size_t(m_firstTyped)]) : std::nullopt;
     // A type that is none of ours lays the grid out in the EAN font.
-    return s ? familyOf(*s) : QString::fromLatin1(symbology::kEanFontFamily);
+    return s ? symbology::layoutFontFamily(*s) : QString::fromLatin1(symbology::kEanFontFamily);
 }
 
 std::optional<printing::LabelGrid> SheetPrintRun::grid(QPaintDevice* device) const {
@@ -208,7 +202,7 @@ QString SheetPrintRun::fitRefusal(QPaintDevice* device, const printing::LabelGri
         content.comment = row[Column::Commentaire].value_or(QString());
         printing::LabelFit fit;
         printing::labelCell(device, grid, 0, content, m_job.style,
-                            printing::barcodeLineHeight(familyOf(*s), grid.barcodePoints),
+                            printing::barcodeLineHeight(symbology::layoutFontFamily(*s), grid.barcodePoints),
                             &fit);
         if (!fit.fits)
             return printing::labelFitRefusal(fit, *row[Column::Code], i + 1);
@@ -254,7 +248,7 @@ void SheetPrintRun::readRow(const Row& row, const printing::LabelGrid& grid) {
     const std::optional<Symbology> s = symbology::fromSheetTag(type);
     // A type that is none of ours keeps the family of the row before, and has no bars.
     if (s)
-        m_family = familyOf(*s);
+        m_family = symbology::layoutFontFamily(*s);
     m_content.fontFamily = m_family;
     if (s)
         putSymbol(m_content, *s, preparedCode(type, *row[Column::Code]), m_job.matrixOptions);

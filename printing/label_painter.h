@@ -21,7 +21,8 @@ namespace printing {
 // What one label shows.
 struct LabelContent {
     QString glyphs;     // glyph string of the symbol; a matrix symbol's text
-    QString fontFamily; // "Code EAN13" or "Code 128"; "" for a matrix symbol
+    QString fontFamily; // "Code EAN13" or "Code 128"; for a matrix symbol the font that
+                        // lays out its cell (symbology::layoutFontFamily)
     QString title;      // empty: nothing drawn, the title band stays
     QString comment;
     QString caption; // the code in plain text, under Code 128 and EAN-128 bars

@@ -1,17 +1,12 @@
 #include "printing/sheet_printer.h"
 
 #include "printing/label_cell.h"
-#include "symbology/symbology.h"
 
 #include <QPagedPaintDevice>
 
 #include <algorithm>
 
 namespace printing {
-
-QString gridFontFamily(const LabelContent& content) {
-    return content.isMatrix() ? QString::fromLatin1(symbology::kEanFontFamily) : content.fontFamily;
-}
 
 LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device) {
     GridInput in;
@@ -22,7 +17,7 @@ LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device) {
     in.codeLength = job.codeLength;
     in.captionReserved = job.captionReserved;
     in.lineHeightPu =
-        barcodeLineHeight(gridFontFamily(job.content), sizeClass(job.grid.TAILLECODEBARRE).barcodePoints);
+        barcodeLineHeight(job.content.fontFamily, sizeClass(job.grid.TAILLECODEBARRE).barcodePoints);
     in.measureGlyphsPu = [&] {
         return measureTextPu(device, job.content.fontFamily,
                              sizeClass(job.grid.TAILLECODEBARRE).barcodePoints, job.content.glyphs);
@@ -43,7 +38,7 @@ QString labelWidthRefusal(const SheetJob& job, QPaintDevice* device) {
     }
     LabelFit fit;
     labelCell(device, grid, 0, job.content, job.style,
-              barcodeLineHeight(gridFontFamily(job.content), grid.barcodePoints), &fit);
+              barcodeLineHeight(job.content.fontFamily, grid.barcodePoints), &fit);
     return labelFitRefusal(fit, job.code);
 }
 
@@ -64,7 +59,7 @@ QString symbolWidthRefusal(float symbolPu, const LabelGrid& grid, QPaintDevice* 
 
 std::optional<LabelGrid> SheetRun::pageGrid(QPaintDevice* device) {
     const LabelGrid grid = sheetGrid(*m_job, device);
-    m_lineHeight = barcodeLineHeight(gridFontFamily(m_job->content), grid.barcodePoints);
+    m_lineHeight = barcodeLineHeight(m_job->content.fontFamily, grid.barcodePoints);
     return grid;
 }
 

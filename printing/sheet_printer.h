@@ -59,10 +59,6 @@ private:
     float m_lineHeight = 0;
 };
 
-// The font whose line height sets a computed grid's rows: the barcode font, or for a matrix
-// symbol the EAN font (its cells are those of an EAN-13).
-QString gridFontFamily(const LabelContent& content);
-
 // The grid of a page of `job` on `device`.
 LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device);
 

@@ -74,7 +74,7 @@ printing::SheetJob sheetJob(const SettingsRecord& r, const printing::ShownBarcod
     job.grid = gridSettings(r);
     job.style = labelStyle(r);
     job.content.glyphs = barcode.glyphs;
-    job.content.fontFamily = barcode.fontFamily;
+    job.content.fontFamily = symbology::layoutFontFamily(barcode.symbology);
     job.content.title = title;
     job.content.comment = comment;
     job.content.caption = barcode.caption;
@@ -164,7 +164,7 @@ CalibrationSheet calibrationSheet(const SettingsRecord& r, QPaintDevice* device)
     CalibrationSheet sheet;
     sheet.grid = printing::sheetGrid(job, device);
     sheet.lineHeight =
-        printing::barcodeLineHeight(printing::gridFontFamily(job.content), sheet.grid.barcodePoints);
+        printing::barcodeLineHeight(job.content.fontFamily, sheet.grid.barcodePoints);
     sheet.name = sheetName(r);
     return sheet;
 }

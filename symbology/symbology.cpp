@@ -123,6 +123,10 @@ QString fontFamily(Symbology s) {
     return QString::fromLatin1(describe(s).fontFamily);
 }
 
+QString layoutFontFamily(Symbology s) {
+    return isMatrix(s) ? QString::fromLatin1(kEanFontFamily) : fontFamily(s);
+}
+
 QString fontFile(Symbology s) {
     return QString::fromLatin1(describe(s).fontFile);
 }

@@ -83,6 +83,10 @@ QString checkDigit(Symbology s, QStringView code);
 // The font family that draws the symbology's glyph strings.
 QString fontFamily(Symbology s);
 
+// The font whose line height lays out a label's cells: the symbology's barcode font; for a
+// matrix symbology, which has none, the EAN font (its labels take an EAN-13's cells).
+QString layoutFontFamily(Symbology s);
+
 // The file of that font in the application folder ("Fonts/EAN13.ttf").
 QString fontFile(Symbology s);
 // The file of a barcode font family ("Code EAN13" or "Code 128", case ignored); "" for any
