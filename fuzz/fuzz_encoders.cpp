@@ -1,9 +1,11 @@
 // Every encoder against a reader of its own glyph strings: what an encoder accepts must
-// read back as the code typed (with the right check digit), and what it refuses must hold
-// a character its symbology cannot carry. A matrix symbology must either make a whole symbol
+// read back as the code typed (with the right check digit; GS1 data as its element
+// strings), and what it refuses must hold a character its symbology cannot carry (or GS1
+// data the table of AIs refuses). A matrix symbology must either make a whole symbol
 // of the text or say why not.
 
 #include "fuzz/glyph_reader.h"
+#include "symbology/gs1.h"
 #include "symbology/symbology.h"
 
 #include <cstdint>
@@ -29,15 +31,15 @@ bool carries(Symbology s, const QString& code) {
         return code.size() == 12 && allDigits(code);
     case Symbology::Ean8:
         return code.size() == 7 && allDigits(code);
-    case Symbology::Code128:
     case Symbology::Ean128:
-        if (s == Symbology::Code128 && code.isEmpty())
+        // GS1 data the table of AIs accepts, as gs1::parse judges it.
+        return symbology::gs1::linearData(code).error.isEmpty();
+    case Symbology::Code128:
+        if (code.isEmpty())
             return false;
         for (QChar c : code) {
             const char16_t u = c.unicode();
-            const bool ok =
-                (u >= 32 && u <= 126) || u == 203 || (s == Symbology::Ean128 && u == 207);
-            if (!ok)
+            if (!((u >= 32 && u <= 126) || u == 203))
                 return false;
         }
         return true;
@@ -92,7 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case Symbology::Ean128: {
             const auto read = fuzzing::readCode128(glyphs, s == Symbology::Ean128);
             require(read.has_value());
-            require(*read == code);
+            // GS1 data in parentheses is carried as its element strings.
+            require(*read ==
+                    (s == Symbology::Ean128 ? symbology::gs1::linearData(code).data : code));
             break;
         }
         default:

@@ -1,5 +1,7 @@
 #include "symbology/encoders.h"
 
+#include "symbology/gs1.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -138,6 +140,11 @@ QString Code128(QStringView code) {
 
 QString EAN128(QStringView code) {
     return encode<true>(code);
+}
+
+QString GS1_128(QStringView code) {
+    const gs1::LinearData linear = gs1::linearData(code);
+    return linear.error.isEmpty() ? EAN128(linear.data) : QString();
 }
 
 } // namespace symbology

@@ -33,6 +33,12 @@ QString Code128(QStringView code);
 // FNC1. "" when a character's Windows-1252 code is not 32 to 126, 203 or 207.
 QString EAN128(QStringView code);
 
+// The EAN-128 of GS1 data (GS1-128), in either form gs1::parse reads: "" when the data is no
+// valid GS1 data or holds more than 48 data characters. Data typed with separators is
+// encoded as typed; data in parentheses as its element strings, with FNC1 after each field
+// whose length is not predefined, but the last.
+QString GS1_128(QStringView code);
+
 // Code 128 glyph characters (their codes are also the Windows-1252 codes).
 namespace glyph128 {
 inline constexpr char16_t CodeC = 204;

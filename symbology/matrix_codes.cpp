@@ -1,5 +1,7 @@
 #include "symbology/matrix_codes.h"
 
+#include "symbology/gs1.h"
+
 #include <zint.h>
 
 #include <memory>
@@ -21,10 +23,18 @@ QString libraryReason(const char* errtxt) {
     return text;
 }
 
+// GS1 data as the library reads it: each AI in square brackets, which no GS1 data holds.
+QString squareBracketed(const std::vector<gs1::Element>& elements) {
+    QString out;
+    for (const gs1::Element& e : elements)
+        out += QLatin1Char('[') + e.ai + QLatin1Char(']') + e.value;
+    return out;
+}
+
 } // namespace
 
 int quietModules(MatrixSymbology s) {
-    return s == MatrixSymbology::QrCode ? 4 : 1;
+    return s == MatrixSymbology::QrCode || s == MatrixSymbology::Gs1DigitalLink ? 4 : 1;
 }
 
 QString matrixName(MatrixSymbology s) {
@@ -35,6 +45,8 @@ QString matrixName(MatrixSymbology s) {
         return QStringLiteral("Data Matrix");
     case MatrixSymbology::Gs1DataMatrix:
         return QStringLiteral("GS1 DataMatrix");
+    case MatrixSymbology::Gs1DigitalLink:
+        return QStringLiteral("GS1 Digital Link");
     }
     return {};
 }
@@ -57,8 +69,29 @@ ModuleMatrix encodeMatrix(MatrixSymbology s, const QString& text, const MatrixOp
         out.error = QStringLiteral("Not enough memory to encode the %1.").arg(matrixName(s));
         return out;
     }
+    // GS1 data is checked here, by our table, so that a refusal names the AI and its fault;
+    // the library then takes it unchecked.
+    QString encoded = text;
+    if (s == MatrixSymbology::Gs1DataMatrix || s == MatrixSymbology::Gs1DigitalLink) {
+        const gs1::Data data = gs1::parse(text);
+        if (!data.ok()) {
+            out.error = data.error;
+            return out;
+        }
+        if (s == MatrixSymbology::Gs1DataMatrix) {
+            encoded = squareBracketed(data.elements);
+        } else {
+            const gs1::Link link = gs1::digitalLink(data.elements, options.linkDomain);
+            if (!link.error.isEmpty()) {
+                out.error = link.error;
+                return out;
+            }
+            encoded = link.uri;
+        }
+    }
     switch (s) {
     case MatrixSymbology::QrCode:
+    case MatrixSymbology::Gs1DigitalLink:
         symbol->symbology = BARCODE_QRCODE;
         symbol->option_1 = int(options.ecc);
         symbol->input_mode = UNICODE_MODE;
@@ -70,20 +103,19 @@ ModuleMatrix encodeMatrix(MatrixSymbology s, const QString& text, const MatrixOp
         break;
     case MatrixSymbology::Gs1DataMatrix:
         symbol->symbology = BARCODE_DATAMATRIX;
-        symbol->input_mode = GS1_MODE | GS1PARENS_MODE;
-        // A wrong check digit or date is refused, not encoded with a warning.
-        symbol->warn_level = WARN_FAIL_ALL;
+        symbol->input_mode = GS1_MODE | GS1NOCHECK_MODE;
         symbol->option_3 = DM_SQUARE;
         break;
     }
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = encoded.toUtf8();
     const auto encode = [&] {
         return ZBarcode_Encode(symbol.get(),
                                reinterpret_cast<const unsigned char*>(utf8.constData()),
                                int(utf8.size()));
     };
     int result = ZINT_ERROR_TOO_LONG;
-    if (s != MatrixSymbology::QrCode && options.rectangular) {
+    if ((s == MatrixSymbology::DataMatrix || s == MatrixSymbology::Gs1DataMatrix) &&
+        options.rectangular) {
         // The rectangles of ECC 200, smallest first (8 x 18 to 16 x 48); a text none holds
         // takes the smallest square.
         for (int size = 25; size <= 30 && result == ZINT_ERROR_TOO_LONG; ++size) {
@@ -101,9 +133,6 @@ ModuleMatrix encodeMatrix(MatrixSymbology s, const QString& text, const MatrixOp
     if (result >= ZINT_ERROR) {
         if (result == ZINT_ERROR_TOO_LONG)
             out.error = QStringLiteral("The text is too long for a %1.").arg(matrixName(s));
-        else if (s == MatrixSymbology::Gs1DataMatrix &&
-                 (result == ZINT_ERROR_INVALID_DATA || result == ZINT_ERROR_NONCOMPLIANT))
-            out.error = QStringLiteral("Invalid GS1 data: %1").arg(libraryReason(symbol->errtxt));
         else
             out.error = QStringLiteral("The %1 cannot encode this text: %2")
                             .arg(matrixName(s), libraryReason(symbol->errtxt));

@@ -1,6 +1,7 @@
 #include "symbology/symbology.h"
 
 #include "symbology/encoders.h"
+#include "symbology/gs1.h"
 
 #include <mutex>
 
@@ -14,6 +15,10 @@ constexpr const char* kCode128FontFile = "Fonts/CODE128-MOD.ttf";
 
 constexpr auto kLinear = MatrixSymbology::QrCode; // unused by linear rows
 
+// The longest GS1 data typed for an EAN-128: its 48 data characters written with their AIs in
+// parentheses and spaced as the printed line.
+constexpr int kMaxTypedGs1 = 96;
+
 // clang-format off
 const std::array<Descriptor, kSymbologyCount> kRows = {{
     {Symbology::Ean8, "1", "EAN8", "EAN 8", "ean8", "EAN 8", "(7+1 digits)", "7 digit code",
@@ -22,8 +27,9 @@ const std::array<Descriptor, kSymbologyCount> kRows = {{
     {Symbology::Ean13, "2", "EAN13", "EAN 13", "ean13", "EAN 13", "(12+1 digits)", "12 digit code",
      kEanFontFamily, kEanFontFile, 12, 12, false, 70, 2, EAN13, CleDeControleEAN13, 0.264, 0,
      false, kLinear},
-    {Symbology::Ean128, "3", "EAN128", "EAN 128", "ean128", "EAN 128", "", "Code from 2 to 48 digits",
-     kCode128FontFamily, kCode128FontFile, 0, 48, true, 0, 0, EAN128, nullptr, 0.25, 10,
+    {Symbology::Ean128, "3", "EAN128", "EAN 128", "ean128", "EAN 128", "",
+     "GS1 data: (01)09501101530003(17)251231",
+     kCode128FontFamily, kCode128FontFile, 0, kMaxTypedGs1, true, 0, 0, GS1_128, nullptr, 0.25, 10,
      false, kLinear},
     {Symbology::Code128, "4", "CODE128", "CODE 128", "code128", "CODE 128", "", "Code from 2 to 48 digits",
      kCode128FontFamily, kCode128FontFile, 0, 48, true, 0, 0, Code128, nullptr, 0.25, 10,
@@ -39,6 +45,10 @@ const std::array<Descriptor, kSymbologyCount> kRows = {{
      "GS1 DataMatrix", "", "GS1 data: (01)09501101530003(17)251231",
      "", "", 0, kMaxMatrixText, false, 0, 0, nullptr, nullptr, 0.25, 1,
      true, MatrixSymbology::Gs1DataMatrix},
+    {Symbology::Gs1DigitalLink, "8", "GS1DIGITALLINK", "GS1 DIGITAL LINK", "digitallink",
+     "GS1 Digital Link", "", "GS1 data: (01)09501101530003(17)251231",
+     "", "", 0, kMaxMatrixText, false, 0, 0, nullptr, nullptr, 0.25, 4,
+     true, MatrixSymbology::Gs1DigitalLink},
 }};
 // clang-format on
 
@@ -83,8 +93,30 @@ QString encode(Symbology s, QStringView code) {
     return matrixOf(s, text)->error.isEmpty() ? text : QString();
 }
 
+QString refusal(Symbology s, const QString& code, const MatrixOptions& options) {
+    if (isMatrix(s))
+        return matrixOf(s, code, options)->error;
+    if (s == Symbology::Ean128)
+        return gs1::linearData(code).error;
+    if (!encode(s, code).isEmpty())
+        return {};
+    const Descriptor& d = describe(s);
+    if (d.typedLength > 0)
+        return QStringLiteral("%1 needs exactly %2 digits (the check digit is calculated)")
+            .arg(QString::fromLatin1(d.statusType))
+            .arg(d.typedLength);
+    return code.isEmpty() ? QStringLiteral("Code 128 cannot encode an empty code")
+                          : QStringLiteral("the code holds a character that Code 128 "
+                                           "cannot encode");
+}
+
 bool isMatrix(Symbology s) {
     return describe(s).matrix;
+}
+
+bool takesGs1(Symbology s) {
+    return s == Symbology::Ean128 || s == Symbology::Gs1DataMatrix ||
+           s == Symbology::Gs1DigitalLink;
 }
 
 std::shared_ptr<const ModuleMatrix> matrixOf(Symbology s, const QString& code,
@@ -95,8 +127,7 @@ std::shared_ptr<const ModuleMatrix> matrixOf(Symbology s, const QString& code,
     static std::mutex guard;
     static std::vector<KeptMatrix> kept;
     const auto same = [&](const KeptMatrix& k) {
-        return k.symbology == s && k.code == code && k.options.ecc == options.ecc &&
-               k.options.rectangular == options.rectangular;
+        return k.symbology == s && k.code == code && k.options == options;
     };
     {
         const std::lock_guard<std::mutex> lock(guard);
@@ -151,6 +182,24 @@ QStringList fontFiles() {
 
 bool hasCaption(Symbology s) {
     return describe(s).caption;
+}
+
+QString captionOf(Symbology s, const QString& code) {
+    switch (s) {
+    case Symbology::Code128:
+        return code;
+    case Symbology::Ean128:
+    case Symbology::Gs1DataMatrix: {
+        const gs1::Data data = gs1::parse(code);
+        return gs1::readableLine(data.elements);
+    }
+    case Symbology::Gs1DigitalLink: {
+        const gs1::Data data = gs1::parse(code);
+        return gs1::digitalLink(data.elements, {}).keyValue;
+    }
+    default:
+        return {};
+    }
 }
 
 bool isEan(Symbology s) {

@@ -2,9 +2,10 @@
 // The symbologies, one descriptor row each: every name a symbology goes by (settings store,
 // barcode documents, data sheets, command line, status bar), its font and the font's file,
 // how many characters are typed, its encoder and check digit. The four linear codes are drawn
-// from glyph strings in our barcode fonts; QR Code and the Data Matrix codes are module
-// matrices (matrix_codes.h). Whoever needs to know something about a symbology asks this
-// table; nothing else spells these mappings.
+// from glyph strings in our barcode fonts; QR Code, the Data Matrix codes and the GS1
+// Digital Link are module matrices (matrix_codes.h). EAN-128, GS1 DataMatrix and the Digital
+// Link take GS1 data, read and checked by gs1.h. Whoever needs to know something about a symbology
+// asks this table; nothing else spells these mappings.
 
 #include "symbology/encoders.h"
 #include "symbology/matrix_codes.h"
@@ -27,12 +28,13 @@ enum class Symbology {
     Code128 = 4,
     QrCode = 5,
     DataMatrix = 6,
-    Gs1DataMatrix = 7
+    Gs1DataMatrix = 7,
+    Gs1DigitalLink = 8
 };
 
 struct Descriptor {
     Symbology symbology;
-    const char* storeDigit;   // settings store: "1" to "4"
+    const char* storeDigit;   // settings store: "1" to "8"
     const char* documentTag;  // barcode documents: "EAN13"
     const char* sheetTag;     // data sheets and their files: "EAN 13"
     const char* cliName;      // command line: "ean13"
@@ -43,7 +45,7 @@ struct Descriptor {
     const char* fontFile;     // that font's file in the application folder
     int typedLength;          // digits typed for an EAN (the check digit is computed); 0 else
     int maxTyped;             // longest code the entry field takes
-    bool caption;             // Code 128 family: the code printed as a line under the bars
+    bool caption;             // Code 128 family: a line under the bars, kept in every cell
     int eanReferenceSize;     // on-screen reference point size of an EAN, 0 for the others
     int imageLeadingBlanks;   // blanks before an exported EAN symbol, so its left digit shows
     QString (*encoder)(QStringView code);    // nullptr for a matrix symbology
@@ -59,7 +61,7 @@ struct Descriptor {
 };
 
 // The rows, in the order the data sheet's Type cell offers them.
-inline constexpr std::size_t kSymbologyCount = 7;
+inline constexpr std::size_t kSymbologyCount = 8;
 const std::array<Descriptor, kSymbologyCount>& all();
 
 const Descriptor& describe(Symbology s);
@@ -68,8 +70,15 @@ const Descriptor& describe(Symbology s);
 // glyphs: its accepted code comes back as it is.
 QString encode(Symbology s, QStringView code);
 
-// QR Code, Data Matrix and GS1 DataMatrix.
+// Why `s` refuses `code`, or "" when it encodes it: the reason a window, a data sheet row
+// and the command line all give. GS1 data names the AI and its fault.
+QString refusal(Symbology s, const QString& code, const MatrixOptions& options = {});
+
+// QR Code, Data Matrix, GS1 DataMatrix and the GS1 Digital Link.
 bool isMatrix(Symbology s);
+
+// EAN-128, GS1 DataMatrix and the GS1 Digital Link, which take GS1 data.
+bool takesGs1(Symbology s);
 
 // The module matrix of `code` in a matrix symbology (its error says why there is none; null
 // for a linear symbology). The last symbols made are kept, so a label printed many times, or
@@ -95,8 +104,15 @@ QString fontFileOfFamily(QStringView family);
 // Every barcode font's file, once each.
 QStringList fontFiles();
 
-// Code 128 and EAN-128 print their code as a caption line under the bars.
+// Code 128 and EAN-128 print a caption line under the bars, and every cell of a computed
+// grid keeps room for it.
 bool hasCaption(Symbology s);
+
+// The caption printed under the symbol of `code`: Code 128's code as typed; the GS1 data of
+// EAN-128 and GS1 DataMatrix with each AI in parentheses, "(01) 09501101530003 (17)
+// 251231"; the Digital Link's primary key, its GTIN. "" for the other symbologies and for a
+// refused code.
+QString captionOf(Symbology s, const QString& code);
 
 // EAN-8 and EAN-13.
 bool isEan(Symbology s);

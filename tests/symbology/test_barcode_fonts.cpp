@@ -3,6 +3,7 @@
 #include "render.h"
 
 #include "symbology/encoders.h"
+#include "symbology/symbology.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,37 @@ TEST_F(BarcodeFonts, SpecifiedExamplesDecode) {
             EXPECT_EQ(d.text, r.expected);
             EXPECT_NE(d.symbologyIdentifier, "]C1");
         }
+    }
+}
+
+// GS1 data typed in either form makes one symbol: FNC1 first (read as "]C1") and the same
+// element strings, a separator only after a field of no predefined length.
+TEST_F(BarcodeFonts, Gs1DataInEitherFormReadsBackAsGs1) {
+    const QString fnc1(QChar(207));
+    const struct {
+        QString bracketed;
+        QString separated;
+    } rows[] = {
+        {"(00)106141411234567897", "00106141411234567897"},
+        {"(01)09501101530003(10)AB12(17)251231(21)S/N-7", "0109501101530003"
+                                                          "10AB12" +
+                                                              fnc1 +
+                                                              "17251231"
+                                                              "21S/N-7"},
+        {"(01)09501101530003(3103)001250(10)LOT-7(21)0042", "0109501101530003"
+                                                            "3103001250"
+                                                            "10LOT-7" +
+                                                                fnc1 + "210042"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.bracketed.toStdString());
+        const QString glyphs = encode(Symbology::Ean128, r.bracketed);
+        ASSERT_FALSE(glyphs.isEmpty());
+        EXPECT_EQ(glyphs, encode(Symbology::Ean128, r.separated));
+        const Decoded d = renderAndDecode(glyphs, k128, 180);
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.symbologyIdentifier, "]C1");
+        EXPECT_EQ(d.text, gs1Text(r.separated));
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using symbology::MatrixSymbology;
 
@@ -54,19 +55,20 @@ TEST(MatrixCodes, EveryTextReadsBack) {
     QString binary;
     for (char16_t c : {1, 2, 9, 27, 31, 127, 128, 160, 255})
         binary += QChar(c);
-    const struct {
+    struct Row {
         MatrixSymbology symbology;
         QString text;
         std::string expected; // "" : the text itself
         symbology::MatrixOptions options;
-    } rows[] = {
+    };
+    std::vector<Row> rows = {
         {MatrixSymbology::QrCode, "HELLO 42", "", {}},
         {MatrixSymbology::QrCode, "Grüße aus Köln – 5 €", "", {}},
-        {MatrixSymbology::QrCode, "日本語のテキスト、中文", "", {symbology::QrEcc::H, false}},
-        {MatrixSymbology::QrCode, binary, "", {symbology::QrEcc::L, false}},
+        {MatrixSymbology::QrCode, "日本語のテキスト、中文", "", {symbology::QrEcc::H, false, {}}},
+        {MatrixSymbology::QrCode, binary, "", {symbology::QrEcc::L, false, {}}},
         {MatrixSymbology::QrCode, QString(symbology::kMaxMatrixText, QLatin1Char('Q')), "", {}},
         {MatrixSymbology::DataMatrix, "QM-0042 Regal 7", "", {}},
-        {MatrixSymbology::DataMatrix, "Café crème", "", {symbology::QrEcc::M, true}},
+        {MatrixSymbology::DataMatrix, "Café crème", "", {symbology::QrEcc::M, true, {}}},
         {MatrixSymbology::DataMatrix, QString(symbology::kMaxMatrixText, QLatin1Char('7')), "", {}},
         {MatrixSymbology::Gs1DataMatrix,
          "(01)09501101530003(17)251231",
@@ -80,6 +82,23 @@ TEST(MatrixCodes, EveryTextReadsBack) {
          "17251231",
          {}},
     };
+    symbology::MatrixOptions otherDomain;
+    otherDomain.linkDomain = QStringLiteral("https://example.com/p/");
+    rows.push_back({MatrixSymbology::Gs1DataMatrix,
+                    "0109501101530003"
+                    "10LOT-7\u00cf"
+                    "17251231",
+                    "0109501101530003"
+                    "10LOT-7\x1d"
+                    "17251231",
+                    {}});
+    // The Digital Link: a QR Code of its address, the domain's or id.gs1.org.
+    rows.push_back({MatrixSymbology::Gs1DigitalLink,
+                    "(01)09501101530003(17)251231(10)AB12",
+                    "https://id.gs1.org/01/09501101530003/10/AB12?17=251231",
+                    {}});
+    rows.push_back({MatrixSymbology::Gs1DigitalLink, "0109501101530003",
+                    "https://example.com/p/01/09501101530003", otherDomain});
     for (const auto& r : rows) {
         SCOPED_TRACE(symbology::matrixName(r.symbology).toStdString() + ": " +
                      r.text.left(40).toStdString());
@@ -97,8 +116,12 @@ TEST(MatrixCodes, EveryTextReadsBack) {
             const Read got = read(draw(m, symbology::quietModules(r.symbology), module));
             ASSERT_TRUE(got.ok) << dpi << " dpi";
             EXPECT_EQ(got.text, expected) << dpi << " dpi";
-            if (r.symbology == MatrixSymbology::Gs1DataMatrix)
+            if (r.symbology == MatrixSymbology::Gs1DataMatrix) {
                 EXPECT_EQ(got.identifier, "]d2"); // FNC1 first: GS1 data
+            }
+            if (r.symbology == MatrixSymbology::Gs1DigitalLink) {
+                EXPECT_EQ(got.identifier, "]Q1"); // a plain QR Code holding the address
+            }
         }
     }
 }
@@ -115,15 +138,17 @@ TEST(MatrixCodes, Refusals) {
          "A QR Code takes at most 1000 characters; this text has 1001."},
         {MatrixSymbology::DataMatrix, QString(1000, QChar(0x65e5)),
          "The text is too long for a Data Matrix."},
-        {MatrixSymbology::Gs1DataMatrix, "0109501101530003", "Invalid GS1 data: "},
-        {MatrixSymbology::Gs1DataMatrix, "(01)09501101530004", "Invalid GS1 data: "},
-        {MatrixSymbology::Gs1DataMatrix, "(01)09501101530003(17)251331", "Invalid GS1 data: "},
-        {MatrixSymbology::Gs1DataMatrix, "(99)", "Invalid GS1 data: "},
+        {MatrixSymbology::Gs1DataMatrix, "(01)09501101530004",
+         "(01): the check digit should be 3, not 4"},
+        {MatrixSymbology::Gs1DataMatrix, "(01)09501101530003(17)251331",
+         "(17): 251331 is not a date (YYMMDD): there is no month 13"},
+        {MatrixSymbology::Gs1DataMatrix, "(99)", "(99): the data is missing"},
+        {MatrixSymbology::Gs1DigitalLink, "(17)251231",
+         "A GS1 Digital Link needs a primary key, such as (01) GTIN, (00) SSCC or (414) GLN"},
     };
     for (const auto& r : rows) {
         const symbology::ModuleMatrix m = symbology::encodeMatrix(r.symbology, r.text);
         EXPECT_TRUE(m.isNull());
-        EXPECT_TRUE(m.error.startsWith(QString::fromUtf8(r.reason)))
-            << r.text.left(30).toStdString() << ": " << m.error.toStdString();
+        EXPECT_EQ(m.error, QString::fromUtf8(r.reason)) << r.text.left(30).toStdString();
     }
 }

@@ -4,12 +4,9 @@
 
 using namespace symbology;
 
-namespace {
-const Symbology kAll[] = {Symbology::Ean8, Symbology::Ean13, Symbology::Ean128, Symbology::Code128};
-}
-
 TEST(SymbologyTable, EveryNameReadsBackToItsSymbology) {
-    for (Symbology s : kAll) {
+    for (const Descriptor& d : all()) {
+        const Symbology s = d.symbology;
         SCOPED_TRACE(static_cast<int>(s));
         EXPECT_EQ(fromStoreDigit(storeDigit(s)), s);
         EXPECT_EQ(fromDocumentTag(documentTag(s)), s);
@@ -22,11 +19,15 @@ TEST(SymbologyTable, EveryNameReadsBackToItsSymbology) {
     EXPECT_EQ(documentTag(Symbology::Ean13), "EAN13");
     EXPECT_EQ(sheetTag(Symbology::Ean13), "EAN 13");
     EXPECT_EQ(sheetTag(Symbology::Code128), "CODE 128");
+    EXPECT_EQ(storeDigit(Symbology::Gs1DigitalLink), "8");
+    EXPECT_EQ(documentTag(Symbology::Gs1DigitalLink), "GS1DIGITALLINK");
+    EXPECT_EQ(sheetTag(Symbology::Gs1DigitalLink), "GS1 DIGITAL LINK");
+    EXPECT_EQ(fromName(u"digitallink"), Symbology::Gs1DigitalLink);
 }
 
 TEST(SymbologyTable, NamesAreComparedExactly) {
-    // The settings store: anything but "1" to "4" is no choice (the caller falls back).
-    for (const char* other : {"", "0", "8", "x", " 4"})
+    // The settings store: anything but "1" to "8" is no choice (the caller falls back).
+    for (const char* other : {"", "0", "9", "x", " 4"})
         EXPECT_FALSE(fromStoreDigit(QString::fromLatin1(other)).has_value()) << other;
     for (const char* bad : {"ean13", "EAN 13", "EAN13 ", "CODE 128", ""})
         EXPECT_FALSE(fromDocumentTag(QString::fromLatin1(bad)).has_value()) << bad;
@@ -38,7 +39,7 @@ TEST(SymbologyTable, EncoderCheckDigitAndFontFollowTheRow) {
     EXPECT_EQ(checkDigit(Symbology::Ean13, u"400638133393"), "1");
     EXPECT_EQ(checkDigit(Symbology::Code128, u"400638133393"), "");
     EXPECT_EQ(encode(Symbology::Ean8, u"9638507"), EAN8(u"9638507"));
-    EXPECT_EQ(encode(Symbology::Ean128, u"0101234"), EAN128(u"0101234"));
+    EXPECT_EQ(encode(Symbology::Ean128, u"0109501101530003"), EAN128(u"0109501101530003"));
     EXPECT_EQ(fontFamily(Symbology::Ean8), kEanFontFamily);
     EXPECT_EQ(fontFamily(Symbology::Ean128), kCode128FontFamily);
     EXPECT_TRUE(isEan(Symbology::Ean8));
@@ -55,4 +56,45 @@ TEST(SymbologyTable, FontFilesFollowTheFamily) {
     EXPECT_EQ(fontFileOfFamily(u"Code 39"), "");
     EXPECT_EQ(fontFileOfFamily(u""), "");
     EXPECT_EQ(fontFiles(), QStringList({"Fonts/EAN13.ttf", "Fonts/CODE128-MOD.ttf"}));
+}
+
+// The line under the symbol and the reason of a refusal, for every kind of symbology.
+TEST(SymbologyTable, CaptionsAndRefusals) {
+    const struct {
+        Symbology symbology;
+        const char* code;
+        const char* caption;
+        const char* refusal;
+    } rows[] = {
+        {Symbology::Code128, "AB-12", "AB-12", ""},
+        {Symbology::Ean128,
+         "0109501101530003"
+         "17251231",
+         "(01) 09501101530003 (17) 251231", ""},
+        {Symbology::Ean128, "(01)09501101530003(17)251231(10)AB12",
+         "(01) 09501101530003 (17) 251231 (10) AB12", ""},
+        {Symbology::Gs1DataMatrix, "(01)09501101530003(10)AB12", "(01) 09501101530003 (10) AB12",
+         ""},
+        {Symbology::Gs1DigitalLink, "(01)09501101530003(10)AB12", "09501101530003", ""},
+        {Symbology::QrCode, "https://example.com", "", ""},
+        {Symbology::Ean13, "590123412345", "", ""},
+        {Symbology::Ean128, "0109501101530004", "", "(01): the check digit should be 3, not 4"},
+        {Symbology::Gs1DataMatrix, "(17)250231", "",
+         "(17): 250231 is not a date (YYMMDD): month 02 has no day 31"},
+        {Symbology::Gs1DigitalLink, "(10)AB12", "",
+         "A GS1 Digital Link needs a primary key, such as (01) GTIN, (00) SSCC or (414) GLN"},
+        {Symbology::Ean13, "59012341234", "",
+         "EAN 13 needs exactly 12 digits (the check digit is "
+         "calculated)"},
+        {Symbology::Code128, "", "", "Code 128 cannot encode an empty code"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.code));
+        const QString code = QString::fromUtf8(r.code);
+        const QString refused = refusal(r.symbology, code);
+        EXPECT_EQ(refused, QString::fromUtf8(r.refusal));
+        EXPECT_EQ(refused.isEmpty(), !encode(r.symbology, code).isEmpty());
+        if (refused.isEmpty())
+            EXPECT_EQ(captionOf(r.symbology, code), QString::fromUtf8(r.caption));
+    }
 }
