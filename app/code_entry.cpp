@@ -56,7 +56,7 @@ QString code128Digits(const QString& code) {
 }
 
 QString randomCode(Symbology s, std::mt19937& rng) {
-    const bool gtin = s == Symbology::Gs1DataMatrix;
+    const bool gtin = symbology::takesGs1(s);
     int count = gtin ? 13 : symbology::describe(s).typedLength;
     if (count == 0)
         count = std::uniform_int_distribution<int>(2, 39)(rng);
@@ -71,7 +71,9 @@ QString randomCode(Symbology s, std::mt19937& rng) {
     int sum = 0;
     for (int i = 0; i < count; ++i)
         sum += (code[count - 1 - i].unicode() - u'0') * (i % 2 == 0 ? 3 : 1);
-    return QStringLiteral("(01)") + code + QChar(u'0' + (10 - sum % 10) % 10);
+    // EAN-128 takes it as the program always has, with the AI's digits first.
+    return (s == Symbology::Ean128 ? QStringLiteral("01") : QStringLiteral("(01)")) + code +
+           QChar(u'0' + (10 - sum % 10) % 10);
 }
 
 } // namespace code_entry

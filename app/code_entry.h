@@ -43,9 +43,9 @@ QString matrixStatus(const symbology::ModuleMatrix& m, const QString& text);
 // without spaces at either end.
 QString code128Digits(const QString& code);
 
-// A random code of digits: 7 for EAN-8, 12 for EAN-13, 2 to 39 for Code 128, EAN-128, QR
-// Code and Data Matrix; for GS1 DataMatrix a GTIN, "(01)" and 14 digits with their check
-// digit.
+// A random code of digits: 7 for EAN-8, 12 for EAN-13, 2 to 39 for Code 128, QR Code and
+// Data Matrix; for the GS1 symbologies a GTIN, "(01)" and 14 digits with their check digit
+// ("01" and the digits for EAN-128).
 QString randomCode(Symbology s, std::mt19937& rng);
 
 } // namespace code_entry

@@ -242,7 +242,13 @@ void Form1::settingsApplied() {
     // Another stock offers the first label last chosen for it.
     ListPremiereEtiquette->setValue(settings::rememberedFirstLabel(m_store, *this));
     setTextColour(TextBox_CodeDessous, settings::colourFromText(COULEUR_CODE_BARRE));
+    // A Digital Link is made again for the domain of the settings.
+    if (!m_shown.isEmpty() && m_shown.symbology == Symbology::Gs1DigitalLink)
+        m_shown = printing::makeShownBarcode(m_shown.symbology, m_shown.typedCode, RichTextBox1,
+                                             matrixOptions());
     if (!m_shown.isEmpty())
         showBarcode(m_shown); // in the new barcode colour
+    else if (m_shown.matrix)
+        clearBarcode();
     colourLines();
 }

@@ -80,7 +80,7 @@ public:
     QToolBar* ToolStrip1 = nullptr;
     QFrame* GroupBox4 = nullptr; // the central panel
     // --- The panel's controls (main_panel.ui) ---
-    // GroupBox1 holds the symbology buttons, RadioButtonEAN8 to RadioButtonGs1DataMatrix, and
+    // GroupBox1 holds the symbology buttons, RadioButtonEAN8 to RadioButtonGs1DigitalLink, and
     // TxtChaine, the glyph string of the last barcode, never shown. GroupBox2: Label2 is the
     // hint above the entry field Combo_Code, Label1 "Control key" above LabelCleControle or
     // ButtonValider. GroupBox3: TxtTitre, the barcode RichTextBox1, TextBox_CodeDessous and
@@ -271,6 +271,8 @@ private:
     void removeHistoryItem();
     void addToHistory(const QString& code);
     void showBarcode(const printing::ShownBarcode& shown);
+    // How the two-dimensional symbols are made: the Digital Link's domain of the settings.
+    symbology::MatrixOptions matrixOptions() const;
     void colourLines();
     void loadDocument(const QString& path);
     // What File > Open does with the chosen file.

@@ -21,6 +21,7 @@
 #include "settings/number_text.h"
 #include "settings/print_settings.h"
 #include "settings/settings_store.h"
+#include "settings/store_entries.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -58,7 +59,8 @@ std::array<Form1::SymbologyButton, symbology::kSymbologyCount> Form1::symbologyB
              {RadioButtonCode128, Symbology::Code128},
              {RadioButtonQrCode, Symbology::QrCode},
              {RadioButtonDataMatrix, Symbology::DataMatrix},
-             {RadioButtonGs1DataMatrix, Symbology::Gs1DataMatrix}}};
+             {RadioButtonGs1DataMatrix, Symbology::Gs1DataMatrix},
+             {RadioButtonGs1DigitalLink, Symbology::Gs1DigitalLink}}};
 }
 
 void Form1::connectEntry() {
@@ -169,7 +171,7 @@ void Form1::applySetup(Symbology s) {
     LabelCleControle->setVisible(ean);
     ButtonValider->setVisible(!ean);
     ButtonValider->setEnabled(Combo_Code->currentText().size() >= code_entry::shortestCode(s));
-    TextBox_CodeDessous->setVisible(setup.caption);
+    TextBox_CodeDessous->setVisible(setup.caption || symbology::takesGs1(s));
     for (const SymbologyButton& r : symbologyButtons()) {
         QFont f = r.button->font();
         f.setBold(r.symbology == s);
@@ -253,12 +255,13 @@ void Form1::creerCodebarre() {
         return;
     }
     const printing::ShownBarcode shown =
-        printing::makeShownBarcode(m_symbology, code, RichTextBox1);
+        printing::makeShownBarcode(m_symbology, code, RichTextBox1, matrixOptions());
     TxtChaine->setText(shown.glyphs);
-    if (shown.isEmpty() && shown.matrix) {
-        // Too long, or data the symbology refuses: the library's reason is shown.
+    if (shown.isEmpty() && (shown.matrix || symbology::takesGs1(m_symbology))) {
+        // Too long, or data the symbology refuses (GS1 data names the AI and its fault).
         clearBarcode();
-        m_dialogs.message(this, QString::fromLatin1(product::kMessageTitle), shown.matrix->error,
+        m_dialogs.message(this, QString::fromLatin1(product::kMessageTitle),
+                          symbology::refusal(m_symbology, code, matrixOptions()),
                           platform::MessageIcon::Warning);
         return;
     }
@@ -280,24 +283,33 @@ void Form1::creerCodebarre() {
     addToHistory(code);
 }
 
-// Draws `shown` in the barcode area, with its human-readable line for the Code 128 family.
+// Draws `shown` in the barcode area, with its caption line under it (the Code 128 family,
+// GS1 data).
 void Form1::showBarcode(const printing::ShownBarcode& shown) {
     m_shown = shown;
     if (shown.isMatrix()) {
+        // GS1 data keeps a line under the symbol for its caption.
+        const int below = shown.caption.isEmpty() ? 0 : printing::kMatrixCaptionPx;
         const int side = std::max(shown.matrix->columns, shown.matrix->rows) + 2 * shown.quietModules;
-        RichTextBox1->showMatrix(shown.matrix, shown.quietModules,
-                                 printing::shownMatrixModulePx(side),
-                                 settings::colourFromText(COULEUR_CODE_BARRE), shown.typedCode);
-        return;
+        RichTextBox1->showMatrix(
+            shown.matrix, shown.quietModules, printing::shownMatrixModulePx(side, below),
+            settings::colourFromText(COULEUR_CODE_BARRE), shown.typedCode, below);
+    } else {
+        RichTextBox1->showGlyphs(shown.glyphs, shown.fontFamily, shown.pointSize,
+                                 settings::colourFromText(COULEUR_CODE_BARRE));
     }
-    RichTextBox1->showGlyphs(shown.glyphs, shown.fontFamily, shown.pointSize,
-                             settings::colourFromText(COULEUR_CODE_BARRE));
     if (!shown.caption.isEmpty()) {
         TextBox_CodeDessous->setText(shown.caption);
         TextBox_CodeDessous->setFont(namedFont("Tahoma", shown.captionPoints));
         TextBox_CodeDessous->move(TextBox_CodeDessous->x(), RichTextBox1->y() + shown.captionTopPx);
         TextBox_CodeDessous->raise();
     }
+}
+
+symbology::MatrixOptions Form1::matrixOptions() const {
+    symbology::MatrixOptions options;
+    options.linkDomain = settings::read(m_store, settings::entries::kLinkDomain);
+    return options;
 }
 
 void Form1::clearBarcode() {

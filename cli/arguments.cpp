@@ -1,5 +1,9 @@
 #include "cli/arguments.h"
 
+#include "settings/settings_store.h"
+#include "settings/store_entries.h"
+#include "symbology/gs1.h"
+
 #include <optional>
 
 namespace cli {
@@ -78,7 +82,7 @@ TypedCode typedCode(const QCommandLineParser& args) {
 }
 
 QList<QCommandLineOption> matrixOptions() {
-    return {valueOption("ecc", "LEVEL"), flagOption("rectangular")};
+    return {valueOption("ecc", "LEVEL"), flagOption("rectangular"), valueOption("domain", "URL")};
 }
 
 QString readMatrixOptions(const QCommandLineParser& args, std::optional<symbology::Symbology> s,
@@ -88,8 +92,8 @@ QString readMatrixOptions(const QCommandLineParser& args, std::optional<symbolog
     // Asked only when given: a command without these options has none set.
     const QStringList given = args.optionNames();
     if (given.contains(QStringLiteral("ecc"))) {
-        if (s && *s != Symbology::QrCode)
-            return QStringLiteral("--ecc applies to QR Code only");
+        if (s && *s != Symbology::QrCode && *s != Symbology::Gs1DigitalLink)
+            return QStringLiteral("--ecc applies to QR Code and GS1 Digital Link only");
         static constexpr struct {
             const char* name;
             symbology::QrEcc level;
@@ -112,6 +116,17 @@ QString readMatrixOptions(const QCommandLineParser& args, std::optional<symbolog
         if (s && *s != Symbology::DataMatrix && *s != Symbology::Gs1DataMatrix)
             return QStringLiteral("--rectangular applies to Data Matrix and GS1 DataMatrix only");
         options.rectangular = true;
+    }
+    // The Digital Link's domain: the one given, else the one the settings dialog keeps.
+    if (given.contains(QStringLiteral("domain"))) {
+        if (s && *s != Symbology::Gs1DigitalLink)
+            return QStringLiteral("--domain applies to GS1 Digital Link only");
+        const QString domain = args.value(QStringLiteral("domain"));
+        if (const QString wrong = symbology::gs1::linkDomainRefusal(domain); !wrong.isEmpty())
+            return wrong;
+        options.linkDomain = domain;
+    } else if (!s || *s == Symbology::Gs1DigitalLink) {
+        options.linkDomain = settings::read(SettingsStore(), settings::entries::kLinkDomain);
     }
     return {};
 }

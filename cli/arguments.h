@@ -18,7 +18,7 @@ namespace cli {
 QString parseArguments(QCommandLineParser& parser, const Command& command, const QStringList& args);
 
 // The symbology of --type and the single code of the positional arguments, or a reason;
-// for QR Code and Data Matrix also --ecc and --rectangular (matrixOptions).
+// for the two-dimensional codes also --ecc, --rectangular and --domain (matrixOptions).
 struct TypedCode {
     symbology::Symbology symbology = symbology::Symbology::Ean13;
     QString code;
@@ -27,8 +27,9 @@ struct TypedCode {
 };
 TypedCode typedCode(const QCommandLineParser& args);
 
-// The options of the two-dimensional codes: --ecc L|M|Q|H for QR Code, --rectangular for
-// Data Matrix. Every command that takes --type takes them.
+// The options of the two-dimensional codes: --ecc L|M|Q|H for QR Code and the Digital
+// Link, --rectangular for Data Matrix, --domain URL for the Digital Link (without it, the
+// domain of the settings). Every command that takes --type takes them.
 QList<QCommandLineOption> matrixOptions();
 // Reads them into `options`; "" or why they are wrong. Given the one symbology of a command
 // (`s`), an option that does not apply to it is refused; the rows of a data sheet take each

@@ -25,8 +25,10 @@ QString usage() {
             "TYPE is one of\n"
             "  %1.\n"
             "EAN codes are typed without their check digit: %2 digits for EAN-13, %3 for\n"
-            "EAN-8. QR Code and Data Matrix take any text up to %4 characters. Commands\n"
-            "that lay out labels use the current user's Quillmark settings.\n"
+            "EAN-8. QR Code and Data Matrix take any text up to %4 characters. EAN-128,\n"
+            "GS1 DataMatrix and GS1 Digital Link take GS1 data, checked AI by AI (see\n"
+            "encode). Commands that lay out labels use the current user's Quillmark\n"
+            "settings.\n"
             "\n"
             "Commands:\n")
             .arg(symbologyNames())

@@ -54,19 +54,7 @@ int fail(QTextStream& err, const char* command, const QString& reason) {
 
 QString refusalReason(symbology::Symbology s, const QString& code,
                       const symbology::MatrixOptions& options) {
-    using symbology::Symbology;
-    if (symbology::isMatrix(s))
-        return symbology::matrixOf(s, code, options)->error;
-    if (!symbology::encode(s, code).isEmpty())
-        return {};
-    const symbology::Descriptor& d = symbology::describe(s);
-    if (d.typedLength > 0)
-        return QStringLiteral("%1 needs exactly %2 digits (the check digit is calculated)")
-            .arg(QString::fromLatin1(d.statusType))
-            .arg(d.typedLength);
-    return code.isEmpty() ? QStringLiteral("Code 128 cannot encode an empty code")
-                          : QStringLiteral("the code holds a character that Code 128 "
-                                           "cannot encode");
+    return symbology::refusal(s, code, options);
 }
 
 } // namespace cli

@@ -3,6 +3,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 
+#include "symbology/gs1.h"
 #include "symbology/symbology.h"
 
 namespace cli {
@@ -15,8 +16,12 @@ int encode(const QCommandLineParser& args, QTextStream& out, QTextStream& err) {
         return fail(err, "encode", t.error);
     const bool codes = args.isSet(QStringLiteral("codes"));
     const bool check = args.isSet(QStringLiteral("check"));
-    if (codes && check)
-        return fail(err, "encode", QStringLiteral("--codes and --check cannot be combined"));
+    const bool gs1 = args.isSet(QStringLiteral("gs1"));
+    if (int(codes) + int(check) + int(gs1) > 1)
+        return fail(err, "encode", QStringLiteral("--codes, --check and --gs1 cannot be combined"));
+    if (gs1 && !symbology::takesGs1(t.symbology))
+        return fail(err, "encode",
+                    QStringLiteral("--gs1 applies to ean128, gs1datamatrix and digitallink only"));
     if (check && !symbology::isEan(t.symbology))
         return fail(err, "encode", QStringLiteral("--check applies to EAN-13 and EAN-8 only"));
     if (codes && symbology::isMatrix(t.symbology))
@@ -26,6 +31,10 @@ int encode(const QCommandLineParser& args, QTextStream& out, QTextStream& err) {
     const QString reason = refusalReason(t.symbology, t.code, t.matrix);
     if (!reason.isEmpty())
         return fail(err, "encode", reason);
+    if (gs1) {
+        out << symbology::gs1::json(symbology::gs1::parse(t.code).elements) << "\n";
+        return 0;
+    }
     if (symbology::isMatrix(t.symbology)) {
         // The modules row by row, 1 for dark; the quiet zone is not written.
         const auto m = symbology::matrixOf(t.symbology, t.code, t.matrix);
@@ -56,23 +65,35 @@ int encode(const QCommandLineParser& args, QTextStream& out, QTextStream& err) {
 } // namespace
 
 Command encodeCommand() {
-    return {"encode",
-            QList<QCommandLineOption>{valueOption("type", "TYPE"), flagOption("codes"),
-                                      flagOption("check")} +
-                matrixOptions(),
-            "  encode --type TYPE [--codes | --check] [--ecc L|M|Q|H] [--rectangular] CODE\n"
-            "      Prints the glyph string that the barcode font draws as the symbol of CODE\n"
-            "      (UTF-8, one line); for qr, datamatrix and gs1datamatrix the symbol's\n"
-            "      modules instead, one line of 0 and 1 per row (1 dark), without the quiet\n"
-            "      zone. Their CODE is any text up to 1000 characters; gs1datamatrix takes\n"
-            "      application identifiers in parentheses: (01)09501101530003(17)251231.\n"
-            "      --codes        print the glyph string's character codes, separated by\n"
-            "                     spaces\n"
-            "      --check        print only the check digit (EAN-13 and EAN-8)\n"
-            "      --ecc LEVEL    QR Code error correction: L (7 %), M (15 %, the default),\n"
-            "                     Q (25 %) or H (30 %)\n"
-            "      --rectangular  Data Matrix: a rectangular symbol where one holds the text\n",
-            encode};
+    return {
+        "encode",
+        QList<QCommandLineOption>{valueOption("type", "TYPE"), flagOption("codes"),
+                                  flagOption("check"), flagOption("gs1")} +
+            matrixOptions(),
+        "  encode --type TYPE [--codes | --check | --gs1] [--ecc L|M|Q|H] [--rectangular]\n"
+        "         [--domain URL] CODE\n"
+        "      Prints the glyph string that the barcode font draws as the symbol of CODE\n"
+        "      (UTF-8, one line); for qr, datamatrix, gs1datamatrix and digitallink the\n"
+        "      symbol's modules instead, one line of 0 and 1 per row (1 dark), without\n"
+        "      the quiet zone. qr and datamatrix take any text up to 1000 characters.\n"
+        "      ean128, gs1datamatrix and digitallink take GS1 data, each application\n"
+        "      identifier (AI) in parentheses, (01)09501101530003(17)251231(10)AB12, or\n"
+        "      as digits with \u00cf after each field of no predefined length; every AI\n"
+        "      is checked (length, characters, check digit, date) and a fault is named:\n"
+        "      \"(01): the check digit should be 3, not 4\". digitallink encodes the GS1\n"
+        "      Digital Link address of the data as a QR Code:\n"
+        "      https://id.gs1.org/01/09501101530003/10/AB12?17=251231.\n"
+        "      --codes        print the glyph string's character codes, separated by\n"
+        "                     spaces\n"
+        "      --check        print only the check digit (EAN-13 and EAN-8)\n"
+        "      --gs1          print the GS1 data's AIs as JSON:\n"
+        "                     [{\"ai\":\"01\",\"name\":\"GTIN\",\"value\":\"09501101530003\"}]\n"
+        "      --ecc LEVEL    QR Code and Digital Link error correction: L (7 %), M (15 %,\n"
+        "                     the default), Q (25 %) or H (30 %)\n"
+        "      --rectangular  Data Matrix: a rectangular symbol where one holds the text\n"
+        "      --domain URL   the Digital Link's domain (the settings' Digital Link\n"
+        "                     domain when not given, https://id.gs1.org at first)\n",
+        encode};
 }
 
 } // namespace cli

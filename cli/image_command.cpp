@@ -265,12 +265,12 @@ Command imageDeclaration(int (*run)(const QCommandLineParser&, QTextStream&, QTe
                                       valueOption("sheet", "FILE"), valueOption("codes", "FILE")} +
                 matrixOptions(),
             "  image --type TYPE -o FILE [--format FORMAT] [--dpi N] [--ecc L|M|Q|H]\n"
-            "        [--rectangular] CODE\n"
+            "        [--rectangular] [--domain URL] CODE\n"
             "      Writes the image of CODE that the main window's image export writes, in the\n"
             "      barcode colour of the settings. FORMAT is png (the default), jpg, bmp, gif or\n"
             "      tiff; N is the resolution in dots per inch, 50 to 800 (96 by default). A QR\n"
             "      Code or Data Matrix image is the symbol with its quiet zone, square modules of\n"
-            "      whole pixels; --ecc and --rectangular as for encode.\n"
+            "      whole pixels; --ecc, --rectangular and --domain as for encode.\n"
             "  image --sheet FILE.tab -o DIR [--format FORMAT] [--dpi N]\n"
             "  image --codes FILE --type TYPE -o DIR [--format FORMAT] [--dpi N]\n"
             "      Writes the same image for every row of a data sheet (in the row's type) or\n"

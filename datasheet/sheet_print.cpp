@@ -35,11 +35,13 @@ void putSymbol(printing::LabelContent& content, Symbology s, const QString& code
         content.matrix = symbology::matrixOf(s, code, options);
         content.quietModules = symbology::describe(s).quietModulesOutside;
         content.glyphs = content.isMatrix() ? code : QString();
+        content.caption = content.isMatrix() ? symbology::captionOf(s, code) : QString();
+        content.hasCaption = !content.caption.isEmpty();
         return;
     }
     content.glyphs = symbology::encode(s, code);
     if (symbology::hasCaption(s)) {
-        content.caption = code;
+        content.caption = symbology::captionOf(s, code);
         content.hasCaption = true;
     }
 }
@@ -136,6 +138,10 @@ std::optional<printing::LabelGrid> SheetPrintRun::grid(QPaintDevice* device) con
     } else if (s) {
         in.codeLength = int(m_longest.size());
         glyphs = symbology::encode(*s, m_longest);
+        // The longest code may be another row's, which GS1-128 refuses: its width in the
+        // same font stands in.
+        if (glyphs.isEmpty() && *s == Symbology::Ean128)
+            glyphs = symbology::encode(Symbology::Code128, m_longest);
     }
     in.measureGlyphsPu = [&] { return printing::measureTextPu(device, family, points, glyphs); };
     return printing::computeLabelGrid(in);
@@ -166,7 +172,25 @@ SheetPrintRun::Widest SheetPrintRun::widestSymbol(QPaintDevice* device,
     return widest;
 }
 
+QString SheetPrintRun::dataRefusal() const {
+    if (!m_rows)
+        return {};
+    for (int i = 0; i < int(m_rows->size()); ++i) {
+        const Row& row = (*m_rows)[size_t(i)];
+        const std::optional<Symbology> s = typeOf(row);
+        if (!s || !symbology::takesGs1(*s) || !prints(row) || NombreCodes(row[Column::Nombre]) <= 0)
+            continue;
+        const QString code = preparedCode(*row[Column::Type], *row[Column::Code]);
+        const QString refusal = symbology::refusal(*s, code, m_job.matrixOptions);
+        if (!refusal.isEmpty())
+            return QStringLiteral("Row %1 (%2): %3").arg(i + 1).arg(code, refusal);
+    }
+    return {};
+}
+
 QString SheetPrintRun::widthRefusal(QPaintDevice* device) const {
+    if (const QString data = dataRefusal(); !data.isEmpty())
+        return data;
     const std::optional<printing::LabelGrid> g = grid(device);
     if (!g)
         return {};

@@ -71,9 +71,13 @@ public:
         float widthPu = 0;
     };
     Widest widestSymbol(QPaintDevice* device, const printing::LabelGrid& grid) const;
-    // Why the labels cannot be printed on `device`, or "" when they can: a row whose
-    // barcode is wider than the page's printable width is named with the reason.
+    // Why the labels cannot be printed on `device`, or "" when they can: a row whose GS1
+    // data is refused (dataRefusal), or whose barcode is wider than the page's printable
+    // width, is named with the reason.
     QString widthRefusal(QPaintDevice* device) const;
+    // The first row that prints whose GS1 data (EAN 128, GS1 DATAMATRIX, GS1 DIGITAL LINK)
+    // is refused, named by number and code with the reason; "" when there is none.
+    QString dataRefusal() const;
     // Why a row's labels cannot be drawn whole on `grid`, naming the first such row.
     QString fitRefusal(QPaintDevice* device, const printing::LabelGrid& grid) const;
     // Pages the run takes on `device`.

@@ -36,7 +36,8 @@ constexpr double kLargestMatrixModuleMm = 1.5;
 // The cell of a label with a matrix symbol, in `room` (from the label's top-left): the
 // square symbol with its quiet zone beside the title and comment where the label is wide
 // enough for that to give the larger symbol, else above them; the texts one line each,
-// elided to their width.
+// elided to their width. A caption (the symbol's data in plain text) goes with the texts,
+// next to the symbol, made smaller rather than cut where it is too wide.
 CellLayout matrixCell(QPaintDevice* device, const LabelGrid& grid, const LabelContent& content,
                       const LabelStyle& style, const QRectF& room, const QRectF& label,
                       LabelFit& fit) {
@@ -50,27 +51,51 @@ CellLayout matrixCell(QPaintDevice* device, const LabelGrid& grid, const LabelCo
     const double gap = 0.3 * grid.textBase * kPuPerPoint;
     const bool hasTitle = !content.title.trimmed().isEmpty();
     const bool hasComment = !content.comment.trimmed().isEmpty();
-    const bool hasText = hasTitle || hasComment;
+    const bool hasCaption = content.hasCaption && !content.caption.isEmpty();
+    const bool hasText = hasTitle || hasComment || hasCaption;
 
     // The text lines in a column `width` wide, and the height of their stack.
-    LineInk title, comment;
+    LineInk title, caption, comment;
+    double captionPts = grid.textBase;
     const auto measure = [&](double width) {
         double h = 0;
+        int lines = 0;
+        if (hasCaption) {
+            // Made smaller until it fits: a font's advance does not shrink quite in step with
+            // its size.
+            captionPts = grid.textBase;
+            for (int tries = 0; tries < 8; ++tries) {
+                const QFont font = puFont(QString::fromLatin1(kCaptionFamily), captionPts, device);
+                const double natural =
+                    QFontMetricsF(font, device).horizontalAdvance(content.caption);
+                if (natural <= width || !(natural > 0))
+                    break;
+                captionPts *= width / natural * 0.98;
+            }
+            caption = lineInk(content.caption,
+                              puFont(QString::fromLatin1(kCaptionFamily), captionPts, device),
+                              device, width);
+            h += caption.height();
+            ++lines;
+        }
         if (hasTitle) {
             title = lineInk(content.title, puFont(style.titleFamily, titlePts, device), device,
                             width);
             h += title.height();
+            ++lines;
         }
         if (hasComment) {
             comment = lineInk(content.comment, puFont(style.commentFamily, commentPts, device),
                               device, width);
             h += comment.height();
+            ++lines;
         }
-        return h + (hasTitle && hasComment ? gap : 0);
+        return h + std::max(0, lines - 1) * gap;
     };
     // The texts' widest line, as last measured.
     const auto textWidth = [&] {
-        return std::max(hasTitle ? title.width : 0.0, hasComment ? comment.width : 0.0);
+        return std::max({hasTitle ? title.width : 0.0, hasComment ? comment.width : 0.0,
+                         hasCaption ? caption.width : 0.0});
     };
     // At least a millimetre between the modules and the texts.
     const double minApart = std::max(gap, 1.0 / kMmPerPu);
@@ -136,8 +161,17 @@ CellLayout matrixCell(QPaintDevice* device, const LabelGrid& grid, const LabelCo
         y += line.height() + gap;
         return box;
     };
+    // The caption keeps next to the symbol: first under it, after the title beside it.
+    const auto placeCaption = [&] {
+        cell.captionPoints = captionPts;
+        cell.caption = place(caption, captionPts, QString::fromLatin1(kCaptionFamily));
+    };
+    if (hasCaption && !besideTexts)
+        placeCaption();
     if (hasTitle)
         cell.title = place(title, titlePts, style.titleFamily);
+    if (hasCaption && besideTexts)
+        placeCaption();
     if (hasComment)
         cell.comment = place(comment, commentPts, style.commentFamily);
     return cell;

@@ -275,11 +275,15 @@ void drawStockLabel(QPainter& painter, const CellLayout& cell, const LabelConten
     drawFrame(painter, cell, style);
 }
 
-// A label with a matrix symbol: the symbol and one line each of title and comment where its
-// cell put them.
+// A label with a matrix symbol: the symbol and one line each of title, caption and comment
+// where its cell put them.
 void drawMatrixLabel(QPainter& painter, const CellLayout& cell, const LabelContent& content,
                      const LabelStyle& style) {
     drawMatrix(painter, *content.matrix, content.quietModules, cell.barcode, style.barcodeColour);
+    if (content.hasCaption)
+        drawLineText(painter, cell.caption, content.caption,
+                     scaledFont(QString::fromLatin1(kCaptionFamily), cell.captionPoints, painter),
+                     style.barcodeColour);
     drawLineText(painter, cell.title, content.title,
                  scaledFont(style.titleFamily, cell.titlePoints, painter), style.titleColour);
     drawLineText(painter, cell.comment, content.comment,

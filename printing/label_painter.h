@@ -25,7 +25,7 @@ struct LabelContent {
                         // lays out its cell (symbology::layoutFontFamily)
     QString title;      // empty: nothing drawn, the title band stays
     QString comment;
-    QString caption; // the code in plain text, under Code 128 and EAN-128 bars
+    QString caption; // the data in plain text, under the bars or beside a matrix symbol
     bool hasCaption = false;
     // A two-dimensional symbol, drawn module by module with its quiet zone of
     // `quietModules` all round, beside or above the title and comment.

@@ -25,8 +25,8 @@ int fittedEanSize(int reference, double measuredHeight, int areaHeight) {
     return static_cast<int>(areaHeight / measuredHeight * reference);
 }
 
-int shownMatrixModulePx(int modules) {
-    return std::max(1, modules > 0 ? kBarcodeDisplaySize.height() / modules : 1);
+int shownMatrixModulePx(int modules, int belowPx) {
+    return std::max(1, modules > 0 ? (kBarcodeDisplaySize.height() - belowPx) / modules : 1);
 }
 
 ShownBarcode makeShownBarcode(symbology::Symbology s, const QString& code,
@@ -37,8 +37,14 @@ ShownBarcode makeShownBarcode(symbology::Symbology s, const QString& code,
     if (symbology::isMatrix(s)) {
         b.matrix = symbology::matrixOf(s, code, options);
         b.quietModules = symbology::describe(s).quietModulesOutside;
-        if (b.isMatrix())
+        if (b.isMatrix()) {
             b.glyphs = code;
+            b.caption = symbology::captionOf(s, code);
+            if (!b.caption.isEmpty()) {
+                b.captionPoints = kMatrixCaptionPoints;
+                b.captionTopPx = kBarcodeDisplaySize.height() - kMatrixCaptionPx;
+            }
+        }
         return b;
     }
     b.glyphs = symbology::encode(s, code);
@@ -53,7 +59,7 @@ ShownBarcode makeShownBarcode(symbology::Symbology s, const QString& code,
                                     kBarcodeDisplaySize.height());
     } else {
         const Code128Size size = code128Size(int(b.glyphs.size()));
-        b.caption = code;
+        b.caption = symbology::captionOf(s, code);
         b.pointSize = size.barcodePoints;
         b.captionPoints = size.linePoints;
         b.captionTopPx = size.lineTopPx;

@@ -42,7 +42,7 @@ struct ShownBarcode {
     QString typedCode;     // the code the barcode was made from
     QString glyphs;        // the glyph string (a matrix symbol's text); "" when refused
     QString checkDigit;    // EAN: the check digit shown beside the code
-    QString caption;       // Code 128 family: the code as the line under the bars
+    QString caption;       // the line under the symbol (symbology::captionOf); "" for none
     QString fontFamily;    // the barcode font
     int pointSize = 0;     // on-screen size of the barcode
     int captionPoints = 0; // on-screen size of the line under the bars
@@ -57,8 +57,14 @@ struct ShownBarcode {
 };
 
 // Module size in screen pixels of a matrix symbol of `modules` modules a side (quiet zone
-// included) in the barcode area: the largest whole number that fits its height, at least 1.
-int shownMatrixModulePx(int modules);
+// included) in the barcode area: the largest whole number that fits its height (less the
+// `belowPx` its caption takes), at least 1.
+int shownMatrixModulePx(int modules, int belowPx = 0);
+
+// The height in screen pixels a matrix symbol's caption takes at the bottom of the barcode
+// area, and its point size.
+inline constexpr int kMatrixCaptionPx = 22;
+inline constexpr int kMatrixCaptionPoints = 9;
 
 // The barcode of `code` as the main window shows it once made. EAN sizes are fitted to the
 // barcode area on a 96-dpi screen, measured from the font file; the Code 128 family follows
@@ -69,6 +75,7 @@ ShownBarcode makeShownBarcode(symbology::Symbology s, const QString& code,
 // The same, with EAN sizes fitted to the area as Qt's text layout measures it on `surface`
 // (as above when null): the main window measures on its own barcode area.
 ShownBarcode makeShownBarcode(symbology::Symbology s, const QString& code,
-                              const QPaintDevice* surface);
+                              const QPaintDevice* surface,
+                              const symbology::MatrixOptions& options = {});
 
 } // namespace printing

@@ -7,8 +7,9 @@
 namespace printing {
 
 ShownBarcode makeShownBarcode(symbology::Symbology s, const QString& code,
-                              const QPaintDevice* surface) {
-    ShownBarcode b = makeShownBarcode(s, code);
+                              const QPaintDevice* surface,
+                              const symbology::MatrixOptions& options) {
+    ShownBarcode b = makeShownBarcode(s, code, options);
     if (!surface || b.isEmpty() || !symbology::isEan(s))
         return b;
     const int reference = symbology::describe(s).eanReferenceSize;

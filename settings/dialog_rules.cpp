@@ -205,7 +205,8 @@ void restoreFactorySettings(DialogState& state, SettingsRecord& record) {
 
 namespace {
 
-// Rounds of "random code" before Preview gives up looking for a code shorter than this.
+// Rounds of "random code" before Preview gives up looking for a code shorter than this. A
+// random GS1 code is a GTIN, of one length: the first one does.
 constexpr int kPreviewCodeBelow = 15;
 constexpr int kRandomCodeTries = 100;
 
@@ -219,7 +220,7 @@ void previewWithStandIns(CodeEntryLink& link) {
     if (!link.barcodeShown()) {
         for (int i = 0; i < kRandomCodeTries; ++i) {
             link.pressRandomCode();
-            if (link.code().size() < kPreviewCodeBelow)
+            if (link.code().size() < kPreviewCodeBelow || symbology::takesGs1(link.symbology()))
                 break;
         }
         generated = true;

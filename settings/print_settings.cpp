@@ -78,10 +78,12 @@ printing::SheetJob sheetJob(const SettingsRecord& r, const printing::ShownBarcod
     job.content.title = title;
     job.content.comment = comment;
     job.content.caption = barcode.caption;
-    job.content.hasCaption = symbology::hasCaption(barcode.symbology);
+    // A matrix symbol's caption is one more line of its texts; a linear one's keeps its line
+    // in every cell.
+    job.content.hasCaption = symbology::hasCaption(barcode.symbology) || !barcode.caption.isEmpty();
     job.content.matrix = barcode.matrix;
     job.content.quietModules = barcode.quietModules;
-    job.captionReserved = job.content.hasCaption;
+    job.captionReserved = symbology::hasCaption(barcode.symbology);
     job.codeLength =
         barcode.isMatrix() ? 0 : int(barcode.typedCode.size() + barcode.checkDigit.size());
     job.count = count;

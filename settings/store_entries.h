@@ -5,6 +5,7 @@
 // each key is spelled exactly once in the program. Adding an entry means adding a row.
 
 #include "platform/product.h"
+#include "symbology/gs1.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +32,7 @@ struct StoreEntry {
 
 namespace entries {
 // clang-format off
-// The main window: remembered symbology ("1" to "4"), title and comment.
+// The main window: remembered symbology ("1" to "8"), title and comment.
 inline constexpr StoreEntry kSymbology{"TYC", "2"};
 inline constexpr StoreEntry kTitle{"TIT"};
 inline constexpr StoreEntry kComment{"COM"};
@@ -66,6 +67,8 @@ inline constexpr StoreEntry kOldRowSpacing{"ESPV"};
 inline constexpr StoreEntry kUpdateUrl{"UPDATE_URL", product::kSite};
 inline constexpr StoreEntry kUpdateKey{"UPDATE_KEY"};
 inline constexpr StoreEntry kUpdateCa{"UPDATE_CA"};
+// The domain a GS1 Digital Link QR Code points to (the settings dialog's Printing tab).
+inline constexpr StoreEntry kLinkDomain{"DLDOM", symbology::gs1::kDefaultLinkDomain};
 // clang-format on
 } // namespace entries
 

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
+
 using datasheet::Column;
 
 QWidget* SheetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -22,11 +24,11 @@ QWidget* SheetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     }
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && index.column() == int(Column::Code)) {
-        // A QR Code or Data Matrix row takes a text as long as the main window's field does.
+        // A two-dimensional or GS1 row takes a text as long as the main window's field does.
         const auto type = symbology::fromSheetTag(
             index.sibling(index.row(), int(Column::Type)).data(Qt::EditRole).toString());
-        line->setMaxLength(type && symbology::isMatrix(*type) ? symbology::kMaxMatrixText
-                                                             : kMaxTypedCode);
+        line->setMaxLength(type ? std::max(symbology::describe(*type).maxTyped, kMaxTypedCode)
+                                : kMaxTypedCode);
     }
     return editor;
 }

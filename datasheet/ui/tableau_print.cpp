@@ -13,6 +13,7 @@
 #include "settings/code_entry_link.h"
 #include "settings/print_settings.h"
 #include "settings/settings_record.h"
+#include "settings/store_entries.h"
 
 #include <QDir>
 #include <QPaintEngine>
@@ -56,6 +57,7 @@ bool Tableau::startPrintRun() {
     job.mainWindowCaption = symbology::hasCaption(m_main.symbology());
     job.firstLabel = ListPremiereEtiquette->value();
     job.style.outlines = settings::outlinesShown(m_store);
+    job.matrixOptions.linkDomain = settings::read(m_store, settings::entries::kLinkDomain);
     pRun.start(m_sheet.rows(), job);
     return true;
 }

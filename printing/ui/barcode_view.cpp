@@ -49,11 +49,12 @@ void BarcodeView::showGlyphs(const QString& glyphs, const QString& family, int p
 }
 
 void BarcodeView::showMatrix(std::shared_ptr<const symbology::ModuleMatrix> matrix, int quiet,
-                             int modulePx, const QColor& colour, const QString& text) {
+                             int modulePx, const QColor& colour, const QString& text, int belowPx) {
     clear();
     m_matrix = std::move(matrix);
     m_quiet = quiet;
     m_modulePx = std::max(1, modulePx);
+    m_belowPx = std::max(0, belowPx);
     m_matrixColour = colour;
     // Not drawn: the symbol stands for it.
     setPlainText(text);
@@ -74,7 +75,7 @@ void BarcodeView::paintMatrix() {
     const QSize side((m_matrix->columns + 2 * m_quiet) * m_modulePx,
                      (m_matrix->rows + 2 * m_quiet) * m_modulePx);
     const QRect box(QPoint((viewport()->width() - side.width()) / 2,
-                           (viewport()->height() - side.height()) / 2),
+                           (viewport()->height() - m_belowPx - side.height()) / 2),
                     side);
     // A selection (Copy barcode selects the box) shows behind the symbol.
     if (textCursor().hasSelection())

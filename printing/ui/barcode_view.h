@@ -26,10 +26,11 @@ public:
     void showGlyphs(const QString& glyphs, const QString& family, int points, const QColor& colour);
 
     // Shows a two-dimensional symbol of `text`, its quiet zone of `quiet` modules included,
-    // every module `modulePx` pixels, in `colour`. The box holds the text, so that it is
-    // selected and copied as the text of a linear code is.
-    void showMatrix(std::shared_ptr<const symbology::ModuleMatrix> matrix, int quiet,
-                    int modulePx, const QColor& colour, const QString& text);
+    // every module `modulePx` pixels, in `colour`, centred above the bottom `belowPx` pixels
+    // (where the window shows its caption). The box holds the text, so that it is selected
+    // and copied as the text of a linear code is.
+    void showMatrix(std::shared_ptr<const symbology::ModuleMatrix> matrix, int quiet, int modulePx,
+                    const QColor& colour, const QString& text, int belowPx = 0);
 
     // The symbol shown, if it is a matrix.
     const symbology::ModuleMatrix* shownMatrix() const { return m_matrix.get(); }
@@ -46,6 +47,7 @@ private:
     std::shared_ptr<const symbology::ModuleMatrix> m_matrix;
     int m_quiet = 0;
     int m_modulePx = 1;
+    int m_belowPx = 0;
     QColor m_matrixColour;
 };
 

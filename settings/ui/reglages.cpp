@@ -228,6 +228,7 @@ void Reglages::loadStep() {
         FormatSelectors[size_t(PaperFormatId::Roll)]->setChecked(true);
     markPreset(choice.marked);
     CheckBoxContours->setChecked(settings::outlinesShown(m_store));
+    TxtDomaineLien->setText(settings::read(m_store, settings::entries::kLinkDomain));
     ButtonAppliquerReglages->setEnabled(false);
     DEMARRAGE = false;
 }
@@ -338,6 +339,7 @@ void Reglages::Appliquer_Changements() {
     if (CheckBoxContours->isChecked() != settings::outlinesShown(m_store))
         settings::write(m_store, settings::entries::kOutlines,
                         CheckBoxContours->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    applyLinkDomain();
     const platform::FileWriteResult stored =
         settings::Appliquer_Changements(m_record, m_store, s.values, m_locale);
     showUnit(s.values.inches);
@@ -369,6 +371,7 @@ void Reglages::ButtonParDefaut_Click() {
     DialogState s = state();
     restoreFactorySettings(s, m_record);
     CheckBoxContours->setChecked(false);
+    TxtDomaineLien->setText(settings::defaultText(settings::entries::kLinkDomain));
     showState(s);
     showColours();
     showFontPreviews(true);

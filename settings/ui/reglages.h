@@ -97,6 +97,9 @@ private:
     void setUpControls(const QString& appFolder);
     // The Printing tab's swatches and text previews (reglages_printing.cpp).
     void setUpPrintingTab();
+    // Keeps the Digital Link domain typed on the Printing tab; a text that is no web address
+    // is refused with a message and the kept domain shown again.
+    void applyLinkDomain();
     // The Label Sheets tab's format selectors and preset buttons (reglages_label_sheets.cpp).
     void setUpLabelSheetsTab();
     // One size for every tab and format: that of the largest, so that nothing moves.

@@ -7,6 +7,9 @@
 #include "platform/dialogs.h"
 #include "settings/colour_text.h"
 #include "settings/number_text.h"
+#include "settings/settings_store.h"
+#include "settings/store_entries.h"
+#include "symbology/gs1.h"
 
 #include <QMouseEvent>
 
@@ -34,6 +37,21 @@ void Reglages::setUpPrintingTab() {
         white.setColor(QPalette::Window, Qt::white);
         preview->setPalette(white);
     }
+}
+
+void Reglages::applyLinkDomain() {
+    const QString kept = settings::read(m_store, entries::kLinkDomain);
+    const QString typed = TxtDomaineLien->text();
+    if (const QString wrong = symbology::gs1::linkDomainRefusal(typed); !wrong.isEmpty()) {
+        TxtDomaineLien->setText(kept);
+        message(wrong);
+        return;
+    }
+    const QString domain = symbology::gs1::linkDomain(typed);
+    TxtDomaineLien->setText(domain);
+    // Written once changed: a store that never had it keeps to the default.
+    if (domain != kept)
+        write(m_store, entries::kLinkDomain, domain);
 }
 
 void Reglages::ButtonCalibrer_Click() {

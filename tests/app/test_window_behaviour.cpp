@@ -147,10 +147,10 @@ TEST_F(WindowBehaviour, CopiedBarcodeIsAPictureThatScans) {
     }
 }
 
-// QR Code and Data Matrix from the keyboard: the type buttons are reached by the arrow keys,
-// the entry field takes any text, Return shows the symbol and the status bar names it, and
-// Copy barcode puts pictures on the clipboard that scan. GS1 data the library refuses is
-// said, and nothing is shown.
+// QR Code, Data Matrix and the GS1 matrices from the keyboard: the type buttons are reached by
+// the arrow keys, the entry field takes any text, Return shows the symbol and the status bar
+// names it, GS1 data shows its caption, and Copy barcode puts pictures on the clipboard that
+// scan. Refused GS1 data is said, AI and fault, and nothing is shown.
 TEST_F(WindowBehaviour, MatrixCodesFromTheKeyboard) {
     Form1& w = start();
     QTest::mouseClick(w.RadioButtonQrCode, Qt::LeftButton);
@@ -160,19 +160,24 @@ TEST_F(WindowBehaviour, MatrixCodesFromTheKeyboard) {
     EXPECT_TRUE(w.RadioButtonDataMatrix->isChecked());
     key(Qt::Key_Down);
     EXPECT_TRUE(w.RadioButtonGs1DataMatrix->isChecked());
+    key(Qt::Key_Down);
+    EXPECT_TRUE(w.RadioButtonGs1DigitalLink->isChecked());
 
     const struct {
         QRadioButton* button;
         QString typed;
         const char* status;
         std::string scanned;
+        const char* caption;
     } rows[] = {
-        {w.RadioButtonQrCode, QStringLiteral("https://example.com/shelf/A3?lot=7 – Köln"), "QR Code",
-         "https://example.com/shelf/A3?lot=7 – Köln"},
+        {w.RadioButtonQrCode, QStringLiteral("https://example.com/shelf/A3?lot=7 – Köln"),
+         "QR Code", "https://example.com/shelf/A3?lot=7 – Köln", ""},
         {w.RadioButtonDataMatrix, QStringLiteral("Box 12 | Regal 7"), "Data Matrix",
-         "Box 12 | Regal 7"},
+         "Box 12 | Regal 7", ""},
         {w.RadioButtonGs1DataMatrix, QStringLiteral("(01)09501101530003(17)251231"),
-         "GS1 DataMatrix", "010950110153000317251231"},
+         "GS1 DataMatrix", "010950110153000317251231", "(01) 09501101530003 (17) 251231"},
+        {w.RadioButtonGs1DigitalLink, QStringLiteral("(01)09501101530003(17)251231"),
+         "GS1 Digital Link", "https://id.gs1.org/01/09501101530003?17=251231", "09501101530003"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.status);
@@ -184,6 +189,9 @@ TEST_F(WindowBehaviour, MatrixCodesFromTheKeyboard) {
         EXPECT_EQ(w.ToolStripTypeCode->text(), QString::fromLatin1(r.status));
         EXPECT_TRUE(w.ToolStripStatusDigits->text().endsWith(
             QStringLiteral(" modules, %1 characters)").arg(r.typed.size())));
+        EXPECT_EQ(w.TextBox_CodeDessous->isVisible(), *r.caption != 0);
+        if (*r.caption)
+            EXPECT_EQ(w.TextBox_CodeDessous->text(), QString::fromUtf8(r.caption));
         w.CopyBarcode_Click();
         const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
         ASSERT_NE(mime, nullptr);
@@ -200,13 +208,52 @@ TEST_F(WindowBehaviour, MatrixCodesFromTheKeyboard) {
         key(Qt::Key_Delete);
     }
 
-    // A wrong check digit: the library's reason, and no barcode left to print.
+    // The Digital Link shown is made again for the domain the settings apply.
+    type(QStringLiteral("(01)09501101530003"));
+    key(Qt::Key_Return);
+    settings::write(*store, settings::entries::kLinkDomain, QStringLiteral("https://example.com"));
+    w.settingsApplied();
+    w.CopyBarcode_Click();
+    EXPECT_EQ(testing_support::decodeAny(
+                  qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData()))
+                  .text,
+              "https://example.com/01/09501101530003");
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Delete);
+
+    // A wrong check digit: the AI and the fault, and no barcode left to print.
     type(QStringLiteral("(01)09501101530004"));
     key(Qt::Key_Return);
     EXPECT_FALSE(w.barcodeShown());
     ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.messages().back(), "(01): the check digit should be 3, not 4");
+}
+
+// EAN 128 takes GS1 data typed with parentheses: the bars are proper GS1-128 (read as "]C1"),
+// the line under them shows the AIs in parentheses, and refused data is said.
+TEST_F(WindowBehaviour, Gs1_128FromTheKeyboard) {
+    Form1& w = start();
+    QTest::mouseClick(w.RadioButtonEAN128, Qt::LeftButton);
+    ASSERT_TRUE(w.Combo_Code->hasFocus());
+    type(QStringLiteral("(01)09501101530003(17)251231(10)AB12"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(w.barcodeShown());
+    EXPECT_EQ(w.TextBox_CodeDessous->text(), "(01) 09501101530003 (17) 251231 (10) AB12");
+    w.CopyBarcode_Click();
+    const auto scanned = testing_support::decodeAny(
+        qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData()));
+    EXPECT_EQ(scanned.symbologyIdentifier, "]C1");
+    EXPECT_EQ(scanned.text, "01095011015300031725123110AB12");
+
+    const int before = w.Combo_Code->count();
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("0109501101530003") + QChar(207) + QStringLiteral("17250231"));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(w.barcodeShown());
+    ASSERT_FALSE(dialogs.messages().isEmpty());
     EXPECT_EQ(dialogs.messages().back(),
-              "Invalid GS1 data: AI (01) position 14: Bad checksum '4', expected '3'");
+              "(17): 250231 is not a date (YYMMDD): month 02 has no day 31");
+    EXPECT_EQ(w.Combo_Code->count(), before) << "a refused code joins no history";
 }
 
 // The settings dialog keeps one size and place whatever its tab and paper format show.

@@ -37,9 +37,9 @@ TEST(Cli, Encode) {
         {{"encode", "--type", "ean8", "2313213"}, 0, ":CDBD*cbdj+\n"},
         {{"encode", "--type", "EAN8", "--check", "2313213"}, 0, "9\n"},
         {{"encode", "--type", "code128", "--codes", "A12345"}, 0, "209 65 49 204 55 77 96 211\n"},
-        {{"encode", "--type", "ean128", "--codes", "0123456789"},
-         0,
-         "210 207 33 55 77 99 121 123 211\n"},
+        // EAN-128 takes GS1 data: a batch number (AI 10) here.
+        {{"encode", "--type", "ean128", "--codes", "10123456"}, 0, "210 207 42 44 66 88 93 211\n"},
+        {{"encode", "--type", "ean128", "0123456789"}, 1, {}},
         // Glyph characters 200 to 211 come out as UTF-8.
         {{"encode", "--type", "code128", "1234"}, 0, QString::fromUtf8("\u00d2,Br\u00d3\n")},
         {{"encode", "--type", "code128", "--", "-5"}, 0, QString::fromUtf8("\u00d1-5X\u00d3\n")},
@@ -97,7 +97,8 @@ TEST(Cli, ArgumentReasons) {
         {{"fr\r\tob\u2028"}, "unknown command: fr\\r\\tob\\u2028 (see quillmark-cli --help)\n"},
         // A value may look like an option.
         {{"encode", "--type", "--codes", "1"},
-         "encode: --type must be ean8, ean13, ean128, code128, qr, datamatrix or gs1datamatrix\n"},
+         "encode: --type must be ean8, ean13, ean128, code128, qr, datamatrix, gs1datamatrix or "
+         "digitallink\n"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.args.join(' ').toStdString());

@@ -1,5 +1,5 @@
 // QR Code and Data Matrix from the command line: the module rows of encode, images read
-// back at several resolutions, a data sheet mixing all seven types printed on label stock
+// back at several resolutions, a data sheet mixing all eight types printed on label stock
 // with every label read back at 300 dpi, and the refusals.
 
 #include "support/cli_fixture.h"
@@ -54,12 +54,18 @@ TEST_F(CliMatrix, EncodePrintsTheModuleRows) {
         symbology::MatrixOptions options;
     } rows[] = {
         {{"--type", "qr"}, symbology::Symbology::QrCode, "HELLO 42", {}},
-        {{"--type", "QR", "--ecc", "h"}, symbology::Symbology::QrCode, "HELLO 42",
-         {symbology::QrEcc::H, false}},
-        {{"--type", "datamatrix", "--rectangular"}, symbology::Symbology::DataMatrix, "QM-0042",
-         {symbology::QrEcc::M, true}},
-        {{"--type", "gs1datamatrix"}, symbology::Symbology::Gs1DataMatrix,
-         "(01)09501101530003(17)251231", {}},
+        {{"--type", "QR", "--ecc", "h"},
+         symbology::Symbology::QrCode,
+         "HELLO 42",
+         {symbology::QrEcc::H, false, {}}},
+        {{"--type", "datamatrix", "--rectangular"},
+         symbology::Symbology::DataMatrix,
+         "QM-0042",
+         {symbology::QrEcc::M, true, {}}},
+        {{"--type", "gs1datamatrix"},
+         symbology::Symbology::Gs1DataMatrix,
+         "(01)09501101530003(17)251231",
+         {}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.args.join(' ').toStdString());
@@ -87,7 +93,7 @@ TEST_F(CliMatrix, RefusalsSayWhy) {
     } rows[] = {
         {{"encode", "--type", "qr", "--ecc", "X", "hi"}, "encode: --ecc must be L, M, Q or H"},
         {{"encode", "--type", "ean13", "--ecc", "H", "590123412345"},
-         "encode: --ecc applies to QR Code only"},
+         "encode: --ecc applies to QR Code and GS1 Digital Link only"},
         {{"encode", "--type", "qr", "--rectangular", "hi"},
          "encode: --rectangular applies to Data Matrix and GS1 DataMatrix only"},
         {{"encode", "--type", "qr", "--codes", "hi"},
@@ -96,7 +102,7 @@ TEST_F(CliMatrix, RefusalsSayWhy) {
         {{"encode", "--type", "qr", QString(1001, 'x')},
          "encode: A QR Code takes at most 1000 characters; this text has 1001."},
         {{"image", "--type", "gs1datamatrix", "-o", "x.png", "(01)09501101530004"},
-         "image: Invalid GS1 data: AI (01) position 14: Bad checksum '4', expected '3'"},
+         "image: (01): the check digit should be 3, not 4"},
         // 2000 bytes of UTF-8 fit a QR Code at the default correction, not at the highest.
         {{"print", "--type", "qr", "--ecc", "H", "--pdf", "x.pdf",
           QString::fromUtf8("\xF0\x9F\x98\x80").repeated(500)},
@@ -104,7 +110,8 @@ TEST_F(CliMatrix, RefusalsSayWhy) {
         // 1000 characters need a symbol larger than a mini label holds at 0.25 mm.
         {{"print", "--type", "datamatrix", "--stock", "avery-l7651", "--pdf", "x.pdf",
           QString(1000, 'a')},
-         "print: The barcode of " + std::string(60, 'a') + "..."
+         "print: The barcode of " + std::string(60, 'a') +
+             "..."
              " does not fit its label: with its smallest module (0.250 mm) it needs 24.5 x 24.5 "
              "mm, and the label has 35.1 x 18.2 mm inside its margins. Use a shorter code, a "
              "smaller barcode size or larger labels."},
@@ -150,9 +157,9 @@ TEST_F(CliMatrix, ImagesReadBack) {
     }
 }
 
-// A sheet of all seven types printed on real label stock: every label, cut from the page at
+// A sheet of all eight types printed on real label stock: every label, cut from the page at
 // 300 dpi where the product puts it, reads back to its code.
-TEST_F(CliMatrix, SheetOfSevenTypesPrintsAndReadsBack) {
+TEST_F(CliMatrix, SheetOfEightTypesPrintsAndReadsBack) {
     const std::vector<std::array<QString, 3>> rows = {
         {"EAN 13", "590123412345", "EAN-13"},
         {"EAN 8", "9638507", "EAN-8"},
@@ -161,10 +168,16 @@ TEST_F(CliMatrix, SheetOfSevenTypesPrintsAndReadsBack) {
         {"QR CODE", "https://example.com/shelf/A3", "QR Code"},
         {"DATAMATRIX", "Box 12 - Köln", "Data Matrix"},
         {"GS1 DATAMATRIX", "(01)09501101530003(17)251231", "GS1 DataMatrix"},
+        {"GS1 DIGITAL LINK", "(01)09501101530003(10)AB12", "Digital Link"},
     };
-    const std::vector<std::string> expected = {
-        "5901234123457", "96385074", "QM-42/7", "0109501101530003", "https://example.com/shelf/A3",
-        "Box 12 - Köln", "010950110153000317251231"};
+    const std::vector<std::string> expected = {"5901234123457",
+                                               "96385074",
+                                               "QM-42/7",
+                                               "0109501101530003",
+                                               "https://example.com/shelf/A3",
+                                               "Box 12 - Köln",
+                                               "010950110153000317251231",
+                                               "https://id.gs1.org/01/09501101530003/10/AB12"};
     QFile sheet(path("mixed.tab"));
     ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
     sheet.write(sheetBytes(rows));

@@ -61,8 +61,8 @@ TEST(CliSheet, Refusals) {
         {{"series", "--type", "EAN 13", "--from", "3", "-o", tab}, "series: No data to save\n"},
         {{"series", "--type", "EAN-13", "--to", "3", "-o", tab},
          "series: --type must be one of \"EAN 8\", \"EAN 13\", \"EAN 128\", \"CODE 128\", "
-         "\"QR CODE\", \"DATAMATRIX\", \"GS1 DATAMATRIX\", or ean8, ean13, ean128, code128, qr, "
-         "datamatrix or gs1datamatrix\n"},
+         "\"QR CODE\", \"DATAMATRIX\", \"GS1 DATAMATRIX\", \"GS1 DIGITAL LINK\", or ean8, ean13, "
+         "ean128, code128, qr, datamatrix, gs1datamatrix or digitallink\n"},
         {{"series", "--type", "EAN 8", "--from", "1a", "--to", "3", "-o", tab},
          "series: --from takes at most 9 digits\n"},
         {{"series", "--type", "EAN 8", "--to", "1234567890", "-o", tab},

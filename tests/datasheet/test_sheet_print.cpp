@@ -381,3 +381,26 @@ TEST(SheetPrintGrid, RowTooWideIsRefused) {
     run.start(fitting, job);
     EXPECT_EQ(run.widthRefusal(pdf.get()), "");
 }
+
+// A row of refused GS1 data is named, with the AI and the fault, before anything prints; a
+// row that prints no label is not judged, and the Digital Link takes the job's domain.
+TEST(SheetPrintGrid, RowOfRefusedGs1DataIsNamed) {
+    const std::vector<Row> rows = {R("EAN 128", "(01)09501101530003(10)AB12", N, N, "1"),
+                                   R("GS1 DATAMATRIX", "(17)250231", N, N, "0"),
+                                   R("GS1 DIGITAL LINK", "(01)09501101530003", N, N, "2"),
+                                   R("EAN 128", "0109501101530004", N, N, "1")};
+    SheetPrintJob job;
+    SheetPrintRun run;
+    run.start(rows, job);
+    EXPECT_EQ(run.dataRefusal(),
+              "Row 4 (0109501101530004): (01): the check digit should be 3, not 4");
+    job.matrixOptions.linkDomain = QStringLiteral("example.com");
+    run.start(rows, job);
+    EXPECT_EQ(run.dataRefusal(),
+              "Row 3 ((01)09501101530003): The Digital Link domain must be a web address such "
+              "as https://id.gs1.org, not \"example.com\"");
+    const std::vector<Row> valid(rows.begin(), rows.begin() + 3);
+    job.matrixOptions.linkDomain.clear();
+    run.start(valid, job);
+    EXPECT_EQ(run.dataRefusal(), "");
+}

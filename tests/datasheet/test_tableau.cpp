@@ -434,7 +434,7 @@ TEST_F(TableauTest, TypeCellKeepsOtherValues) {
         for (int i = 0; i < choice->count(); ++i)
             items << choice->itemText(i);
         EXPECT_EQ(items, (QStringList{"EAN 8", "EAN 13", "EAN 128", "CODE 128", "QR CODE",
-                                      "DATAMATRIX", "GS1 DATAMATRIX"}));
+                                      "DATAMATRIX", "GS1 DATAMATRIX", "GS1 DIGITAL LINK"}));
         QTest::keyClick(choice, Qt::Key_Return);
         QApplication::processEvents(); // the editor is closed after the key
     }

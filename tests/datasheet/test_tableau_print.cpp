@@ -175,8 +175,9 @@ TEST_F(TableauPrint, PreviewPrintFromItAndCommandLineGiveTheSamePages) {
     EXPECT_EQ(pageTexts(cliPdf), pageTexts(dir.filePath("preview.pdf")));
 }
 
-// Rows beyond what a run may print are refused before anything is drawn, with the message
-// quillmark-cli print --sheet gives for the same rows (Print asks the same question).
+// Rows beyond what a run may print, or of refused GS1 data, are refused before anything is
+// drawn, with the message quillmark-cli print --sheet gives for the same rows (Print asks the
+// same question).
 TEST_F(TableauPrint, LimitsGiveTheCommandLinesMessages) {
     Tableau& t = open();
     std::vector<Row> run;
@@ -193,6 +194,11 @@ TEST_F(TableauPrint, LimitsGiveTheCommandLinesMessages) {
         {"run", run, -1},
         // The page's printable width differs between a printer and a PDF file.
         {"code", {R("CODE 128", QString(1000000, 'a'), N, N, "1")}, 80},
+        // GS1 data: the row, the AI and the fault.
+        {"gs1",
+         {R("EAN 128", "(01)09501101530003(10)AB12", N, N, "1"),
+          R("GS1 DATAMATRIX", "(00)10614141123456789", N, N, "1")},
+         -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -201,11 +201,12 @@ TEST_F(RasterBars, ExportedImagesHaveWholePixelModulesAtEveryResolution) {
         // 48 characters, the most the entry field takes: letters give the longest symbol.
         {Symbology::Code128, QStringLiteral("QUILLMARK-LABELS-quillmark-labels-0A1B2C3D4E5F6G")},
         {Symbology::Code128, QString(48, QLatin1Char('7'))},
-        {Symbology::Ean128, QStringLiteral("12")},
+        {Symbology::Ean128, QStringLiteral("2012")},
         {Symbology::Ean128,
          QStringLiteral("0109501101020917") + QChar(207) + QStringLiteral("1725123110ABC123")},
-        {Symbology::Ean128, QStringLiteral("01095011010209171725123110") + QChar(207) +
-                                QStringLiteral("21") + QString(19, QLatin1Char('9'))},
+        // 48 characters of GS1 data, the most a GS1-128 carries.
+        {Symbology::Ean128, QStringLiteral("0109501101020917172512311") + QStringLiteral("0A") +
+                                QChar(207) + QStringLiteral("21") + QString(18, QLatin1Char('9'))},
     };
     const int resolutions[] = {72, 96, 150, 203, 300, 600, 800};
 
@@ -370,7 +371,12 @@ TEST_F(RasterBars, OnScreenBarcodeHasWholePixelModules) {
         {Symbology::Ean13, QStringLiteral("590123412345")},
         {Symbology::Ean8, QStringLiteral("9638507")},
         {Symbology::Code128, QStringLiteral("Quill")},
-        {Symbology::Ean128, QString(48, QLatin1Char('4'))},
+        // 48 digits of GS1 data: GTIN and four dates.
+        {Symbology::Ean128, QStringLiteral("0109501101020917"
+                                           "17251231"
+                                           "11250101"
+                                           "13250102"
+                                           "15250103")},
     };
     for (const auto& c : codes) {
         const ShownBarcode shown = makeShownBarcode(c.symbology, c.code);

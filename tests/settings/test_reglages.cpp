@@ -775,6 +775,26 @@ TEST_F(ReglagesTest, ShowLabelOutlinesIsKept) {
     }
 }
 
+// "Digital Link domain" on the Printing tab shows GS1's resolver at first; a web address typed
+// there is kept (without its trailing "/"), a text that is none is refused with a message and
+// the kept domain shown again.
+TEST_F(ReglagesTest, DigitalLinkDomainIsKept) {
+    play(Reglages::TabPrinting, [&](Reglages& r) {
+        EXPECT_EQ(r.TxtDomaineLien->text(), q("https://id.gs1.org"));
+        typeInto(r.TxtDomaineLien, q("https://example.com/dl/"));
+    });
+    EXPECT_EQ(entries()[q("DLDOM")], q("https://example.com/dl"));
+    play(Reglages::TabPrinting, [&](Reglages& r) {
+        EXPECT_EQ(r.TxtDomaineLien->text(), q("https://example.com/dl"));
+        typeInto(r.TxtDomaineLien, q("example.com"));
+    });
+    EXPECT_EQ(entries()[q("DLDOM")], q("https://example.com/dl"));
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.messages().back(),
+              q("The Digital Link domain must be a web address such as https://id.gs1.org, not "
+                "\"example.com\""));
+}
+
 // Calibrating the printer chosen on the Printing tab, by keyboard: the figures typed on the
 // first page are turned into the correction kept for that printer and shown on the second;
 // figures beyond the limits are refused and change nothing; Remove forgets the correction.

@@ -175,7 +175,7 @@ TEST_F(RecordStore, SymbologyAndThemeChoices) {
     };
     static const Row rows[] = {
         {"1", "1", 1, 1}, {"3", "2", 3, 2}, {"4", "0", 4, 0},
-        {"8", "7", 2, 0}, {"5", "1", 5, 1}, {"x", "x", 2, 0}, {" 1", "2.0", 2, 2},
+        {"9", "7", 2, 0}, {"5", "1", 5, 1}, {"8", "1", 8, 1}, {"x", "x", 2, 0}, {" 1", "2.0", 2, 2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.tyc);
