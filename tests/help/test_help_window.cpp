@@ -140,7 +140,7 @@ TEST_F(HelpWindowTest, NoLinkOfTheGuideIsBroken) {
     }
     EXPECT_GT(links, 30);
     // Every topic is reachable from the contents page.
-    EXPECT_EQ(seen.size(), 11);
+    EXPECT_EQ(seen.size(), 12);
 
     QFile project(QStringLiteral(QUILLMARK_SOURCE_DIR "/help/quillmark.qhp"));
     ASSERT_TRUE(project.open(QIODevice::ReadOnly));
@@ -193,7 +193,7 @@ TEST_F(HelpWindowTest, ContentsAndIndexOpenTheirPages) {
             sheets = child;
     }
     ASSERT_TRUE(sheets.isValid());
-    EXPECT_EQ(engine.contentModel()->rowCount(guide), 10);
+    EXPECT_EQ(engine.contentModel()->rowCount(guide), 11);
     contents->setFocus();
     contents->setCurrentIndex(sheets);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -29,6 +29,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,6 +170,37 @@ bool firstLabelPictures(const QString& folder, const QString& iniPath, const QSt
     return ok;
 }
 
+// The main window with GS1 data: an EAN 128 typed with its AIs in parentheses, and a GS1
+// Digital Link, each with its caption.
+bool gs1Pictures(const QString& folder, const QString& iniPath, const QString& appFolder) {
+    SettingsStore store(iniPath);
+    settings::write(store, settings::entries::kUpdateUrl, QString()); // no update check
+    ScriptedDialogs dialogs;
+    testing_support::RecordingShell shell;
+    Form1 w(store, dialogs, shell, appFolder);
+    w.show();
+    w.activateWindow();
+    waitActive(w);
+    const struct {
+        QRadioButton* button;
+        const char* code;
+        const char* picture;
+    } shots[] = {
+        {w.RadioButtonEAN128, "(01)09501101530003(17)251231(10)AB12", "main-window-gs1-128.png"},
+        {w.RadioButtonGs1DigitalLink, "(01)09501101530003(17)251231(10)AB12",
+         "main-window-gs1-digital-link.png"},
+    };
+    bool ok = true;
+    for (const auto& shot : shots) {
+        QTest::mouseClick(shot.button, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(shot.code));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ok = save(w, folder, shot.picture) && ok;
+    }
+    w.close();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -183,7 +215,8 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Writes the pictures of the settings dialog, the stock chooser, the "
-                       "calibration dialog, the first label map and the main window."));
+                       "calibration dialog, the first label map and the main window (also with "
+                       "GS1 data)."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"),
                                  QStringLiteral("The folder the pictures go into."));
@@ -202,5 +235,6 @@ int main(int argc, char** argv) {
     bool ok = settingsPictures(folder, iniPath, appFolder);
     startup::prepareApplication(appFolder);
     ok = firstLabelPictures(folder, home.filePath(QStringLiteral("main.conf")), appFolder) && ok;
+    ok = gs1Pictures(folder, home.filePath(QStringLiteral("gs1.conf")), appFolder) && ok;
     return ok ? 0 : 1;
 }
