@@ -273,9 +273,10 @@ void Form1::creerCodebarre() {
     FONTCOURANTE = shown.fontFamily;
     showBarcode(shown);
     ToolStripTypeCode->setText(QString::fromLatin1(setup.statusType));
-    ToolStripStatusDigits->setText(symbology::isEan(m_symbology) ? QString::fromLatin1(setup.statusDigits)
-                                   : shown.isMatrix() ? code_entry::matrixStatus(*shown.matrix, code)
-                                                      : code_entry::code128Digits(code));
+    ToolStripStatusDigits->setText(
+        symbology::isEan(m_symbology) ? QString::fromLatin1(setup.statusDigits)
+        : shown.isMatrix()            ? code_entry::matrixStatus(*shown.matrix, code)
+                                      : code_entry::code128Digits(code));
     setTip(TextBox_CodeDessous, QString::number(code.size()) + QStringLiteral(" digits"));
     addToHistory(code);
 }
@@ -284,7 +285,8 @@ void Form1::creerCodebarre() {
 void Form1::showBarcode(const printing::ShownBarcode& shown) {
     m_shown = shown;
     if (shown.isMatrix()) {
-        const int side = std::max(shown.matrix->columns, shown.matrix->rows) + 2 * shown.quietModules;
+        const int side =
+            std::max(shown.matrix->columns, shown.matrix->rows) + 2 * shown.quietModules;
         RichTextBox1->showMatrix(shown.matrix, shown.quietModules,
                                  printing::shownMatrixModulePx(side),
                                  settings::colourFromText(COULEUR_CODE_BARRE), shown.typedCode);
@@ -382,10 +384,8 @@ void Form1::ButtonCartePlanche_Click() {
     const printing::SheetJob job = currentSheetJob();
     QPrinter printer(QPrinter::HighResolution);
     printing::preparePrinter(printer, pj);
-    const printing::LabelGrid grid = printing::sheetGrid(job, &printer);
-    printing_ui::FirstLabelDialog map(
-        grid, printing::barcodeLineHeight(job.content.fontFamily, grid.barcodePoints),
-        ListPremiereEtiquette->value(), this);
+    printing_ui::FirstLabelDialog map(printing::sheetGrid(job, &printer).sheet,
+                                      ListPremiereEtiquette->value(), this);
     if (m_dialogs.exec(map) != QDialog::Accepted)
         return;
     ListPremiereEtiquette->setValue(map.first());

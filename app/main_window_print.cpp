@@ -59,7 +59,7 @@ printing::SheetJob Form1::currentSheetJob() const {
         TxtCommentaire->text() == commentPlaceholder() ? QString() : TxtCommentaire->text();
     printing::SheetJob job = settings::sheetJob(*this, m_shown, title, comment, NBCODE_BARRES);
     job.firstLabel = ListPremiereEtiquette->value();
-    job.style.outlines = settings::outlinesShown(m_store);
+    settings::readDrawingChoices(m_store, job.style);
     return job;
 }
 
@@ -159,6 +159,10 @@ void Form1::Imprimer() {
     const printing::SheetJob sheet = currentSheetJob();
     if (!labelsFit(m_dialogs, this, sheet, printer))
         return;
+    // Said before the job goes: what it prints worse than it should.
+    if (const QStringList warnings = printing::labelWarnings(sheet, &printer); !warnings.isEmpty())
+        m_dialogs.message(this, kTitle, warnings.join(QStringLiteral("\n\n")),
+                          platform::MessageIcon::Warning);
     // A stray count (1000 instead of 10) must not send a ream to the printer unasked.
     const int pages = printing::pageCount(printing::sheetGrid(sheet, &printer), sheet.count,
                                           sheet.firstLabel - 1);

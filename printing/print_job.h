@@ -25,6 +25,8 @@ struct PrintJobSettings {
     bool FORMAT_PORTRAIT = true;
     // The label stock's paper as it lies, exact in millimetres; when given, it is the page.
     std::optional<QSizeF> paperMm;
+    // That paper is one label of a roll: the medium is asked for as the printer feeds it.
+    bool roll = false;
 };
 
 // Paper width and height in hundredths of an inch, always in portrait: 21 x 29.7 cm gives

@@ -63,8 +63,10 @@ printing::PrintJobSettings printJobSettings(const SettingsRecord& r) {
     p.HAUTEUR_PAGE = r.HAUTEUR_PAGE;
     p.LARGEUR_PAGE = r.LARGEUR_PAGE;
     p.FORMAT_PORTRAIT = r.FORMAT_PORTRAIT;
-    if (const std::optional<printing::LabelStock> stock = stockOf(r); stock)
+    if (const std::optional<printing::LabelStock> stock = stockOf(r); stock) {
         p.paperMm = QSizeF(stock->paperWidthMm, stock->paperHeightMm);
+        p.roll = stock->roll;
+    }
     return p;
 }
 
@@ -81,6 +83,7 @@ printing::SheetJob sheetJob(const SettingsRecord& r, const printing::ShownBarcod
     job.content.hasCaption = symbology::hasCaption(barcode.symbology);
     job.content.matrix = barcode.matrix;
     job.content.quietModules = barcode.quietModules;
+    job.content.symbology = barcode.symbology;
     job.captionReserved = job.content.hasCaption;
     job.codeLength =
         barcode.isMatrix() ? 0 : int(barcode.typedCode.size() + barcode.checkDigit.size());
@@ -152,6 +155,38 @@ bool outlinesShown(const SettingsStore& store) {
     return read(store, entries::kOutlines) == QLatin1String("1");
 }
 
+std::optional<int> turnFromText(const QString& text) {
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("auto"))
+        return printing::LabelStyle::kTurnAuto;
+    for (int turn : {0, 90, 180, 270}) {
+        if (t == QString::number(turn))
+            return turn;
+    }
+    return std::nullopt;
+}
+
+QString turnText(int turn) {
+    return turn == printing::LabelStyle::kTurnAuto ? QStringLiteral("auto") : QString::number(turn);
+}
+
+int contentTurn(const SettingsStore& store) {
+    return turnFromText(read(store, entries::kContentTurn))
+        .value_or(printing::LabelStyle::kTurnAuto);
+}
+
+int pdfDotsPerInch(const SettingsStore& store) {
+    bool ok = false;
+    const int dpi = read(store, entries::kPdfDpi).trimmed().toInt(&ok);
+    return ok && dpi >= kLeastPdfDpi && dpi <= kMostPdfDpi ? dpi : 0;
+}
+
+void readDrawingChoices(const SettingsStore& store, printing::LabelStyle& style) {
+    style.outlines = outlinesShown(store);
+    style.turn = contentTurn(store);
+    style.pdfDotsPerInch = pdfDotsPerInch(store);
+}
+
 QString sheetName(const SettingsRecord& r) {
     const std::optional<printing::LabelStock> stock = stockOf(r);
     return stock ? stock->name() : QStringLiteral("Label sheet of the settings");
@@ -162,9 +197,7 @@ CalibrationSheet calibrationSheet(const SettingsRecord& r, QPaintDevice* device)
         r, printing::makeShownBarcode(symbology::Symbology::Ean13, QStringLiteral("590123412345")),
         QString(), QString(), 1);
     CalibrationSheet sheet;
-    sheet.grid = printing::sheetGrid(job, device);
-    sheet.lineHeight =
-        printing::barcodeLineHeight(job.content.fontFamily, sheet.grid.barcodePoints);
+    sheet.sheet = printing::sheetGrid(job, device).sheet;
     sheet.name = sheetName(r);
     return sheet;
 }
@@ -178,7 +211,7 @@ bool printCalibrationPage(QPagedPaintDevice& device, const SettingsRecord& r,
     text.sheet = sheet.name;
     text.date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     text.corrected = calibration.has_value();
-    return printing::printCalibrationPage(device, sheet.grid, sheet.lineHeight, text,
+    return printing::printCalibrationPage(device, sheet.sheet, text,
                                           calibration.value_or(printing::Calibration{}));
 }
 
@@ -190,7 +223,7 @@ std::optional<printing::Calibration> calibrationFromPage(const SettingsRecord& r
     QPdfWriter pdf(&sink);
     printing::preparePdf(pdf, printJobSettings(r));
     const CalibrationSheet sheet = calibrationSheet(r, &pdf);
-    const std::vector<QRectF> labels = printing::labelRectsMm(sheet.grid, sheet.lineHeight);
+    const std::vector<QRectF> labels = printing::labelRectsMm(sheet.sheet);
     return printing::calibrationFromFigures(labels.front().center(), labels.back().center(), first,
                                             last, why);
 }

@@ -36,7 +36,7 @@ const QList<const StoreEntry*>& otherEntries() {
         &kImageFolder,   &kImageFormat,  &kImageDpi,    &kPaperFormat,
         &kPreset,        &kBackupFolder, &kSheetFolder, &kImportFolder,
         &kOldRowSpacing, &kUpdateUrl,    &kUpdateKey,   &kUpdateCa,
-        &kFirstLabel,    &kOutlines};
+        &kFirstLabel,    &kOutlines,     &kContentTurn, &kPdfDpi};
     // clang-format on
     return all;
 }

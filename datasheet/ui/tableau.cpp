@@ -151,8 +151,7 @@ void Tableau::buildControls() {
         QPdfWriter pdf(&sink);
         printing::preparePdf(pdf, settings::printJobSettings(record));
         const settings::CalibrationSheet sheet = settings::calibrationSheet(record, &pdf);
-        printing_ui::FirstLabelDialog map(sheet.grid, sheet.lineHeight,
-                                          ListPremiereEtiquette->value(), this);
+        printing_ui::FirstLabelDialog map(sheet.sheet, ListPremiereEtiquette->value(), this);
         if (m_dialogs.exec(map) != QDialog::Accepted)
             return;
         ListPremiereEtiquette->setValue(map.first());

@@ -55,7 +55,7 @@ bool Tableau::startPrintRun() {
     job.style = settings::labelStyle(record);
     job.mainWindowCaption = symbology::hasCaption(m_main.symbology());
     job.firstLabel = ListPremiereEtiquette->value();
-    job.style.outlines = settings::outlinesShown(m_store);
+    settings::readDrawingChoices(m_store, job.style);
     pRun.start(m_sheet.rows(), job);
     return true;
 }
@@ -70,12 +70,17 @@ void Tableau::ButtonImprimer_Click() {
         Impression_tableau();
 }
 
-bool Tableau::labelsFit(QPrinter& printer) {
+bool Tableau::labelsFit(QPrinter& printer, bool printing) {
     // The limits first: they never encode or measure a code.
     QString refusal = datasheet::sheetLimitRefusal(
         m_sheet.rows(), settings::gridSettings(m_main.settingsRecord()), &printer);
+    QStringList warnings;
     if (refusal.isEmpty())
-        refusal = pRun.widthRefusal(&printer);
+        refusal = pRun.widthRefusal(&printer, printing ? &warnings : nullptr);
+    // Said before the job goes: what it prints worse than it should.
+    if (refusal.isEmpty() && !warnings.isEmpty())
+        m_dialogs.message(this, title(), warnings.join(QStringLiteral("\n\n")),
+                          platform::MessageIcon::Warning);
     if (refusal.isEmpty())
         return true;
     m_dialogs.message(this, title(), refusal, platform::MessageIcon::Information);
@@ -113,7 +118,7 @@ void Tableau::Impression_tableau() {
     QPrinter printer(QPrinter::HighResolution);
     printing::preparePrinter(printer, job);
     printer.setDocName(QStringLiteral("Quillmark data sheet"));
-    if (!labelsFit(printer))
+    if (!labelsFit(printer, true))
         return;
     // A stray count (1000 instead of 10) must not send a ream to the printer unasked.
     const int pages = pRun.pageCount(&printer);

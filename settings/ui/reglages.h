@@ -99,6 +99,11 @@ private:
     void setUpPrintingTab();
     // The Label Sheets tab's format selectors and preset buttons (reglages_label_sheets.cpp).
     void setUpLabelSheetsTab();
+    // The content's turn on label stock and the printer resolution of PDF files: kept in
+    // their own store entries, shown, and written once changed.
+    void setUpDrawingChoices();
+    void showDrawingChoices(int turn, int pdfDotsPerInch);
+    void storeDrawingChoices();
     // One size for every tab and format: that of the largest, so that nothing moves.
     void fixSize();
     void pairSlider(QSlider* slider, QSpinBox* spinner, const settings::ControlRange& range,
