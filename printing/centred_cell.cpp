@@ -175,6 +175,7 @@ CellLayout centredLinearCell(QPaintDevice* device, const LabelGrid& grid,
         bar = std::max(bar, 0.0);
         fit.moduleMm = module * kMmPerPu;
         fit.barMm = bar * kMmPerPu;
+        fit.bars = true;
         if (!fit.fits) {
             // What the label would need: the smallest symbol and the texts at their smallest.
             const double leastBarNeeded =
@@ -214,11 +215,12 @@ CellLayout centredLinearCell(QPaintDevice* device, const LabelGrid& grid,
     if (texts.hasTitle)
         cell.title = place(texts.title, cell.titlePoints, style.titleFamily);
     if (hasSymbol) {
-        // The ink centred, the quiet zones kept inside the room (they are not even: an
-        // EAN-13's leading digit stands in its wider left one).
+        // The ink centred (the quiet zones are not even: an EAN-13's leading digit stands in
+        // its wider left one); the quiet zones, white, may lie in the label's margin, which
+        // only keeps ink off its edge.
         const double width = symbol.modules * module;
-        const double left = std::clamp(room.center().x() - symbol.inkCentreModules * module,
-                                       room.left(), std::max(room.left(), room.right() - width));
+        const double left = std::clamp(room.center().x() - symbol.inkCentreModules * module, 0.0,
+                                       std::max(0.0, labelSize.width() - width));
         cell.barcode = QRectF(left, y, width, bar + below);
         y += bar + below + gap;
     }

@@ -240,7 +240,11 @@ QString labelFitRefusal(const LabelFit& fit, const QString& code, int row) {
                              .arg(mm(fit.roomMm.width()), mm(fit.roomMm.height()));
     QString why;
     QString help;
-    switch (fit.misfit) {
+    // A matrix symbol too tall for its label is told as one too large for it.
+    const LabelFit::Misfit misfit = fit.misfit == LabelFit::Misfit::SymbolHeight && !fit.bars
+                                        ? LabelFit::Misfit::SymbolWidth
+                                        : fit.misfit;
+    switch (misfit) {
     case LabelFit::Misfit::Texts:
         why = QStringLiteral("%1 does not fit its label: the barcode fits, but not the title and "
                              "comment with it, even at half their size (%2).")

@@ -26,6 +26,7 @@ struct LabelFit {
     double moduleMm = 0;         // of the symbol as it is drawn; 0 without a symbol
     double smallestModuleMm = 0; // the smallest it may be drawn with
     double barMm = 0;            // height of a linear symbol's bars as drawn
+    bool bars = false;           // the symbol is a linear one, sized by its bars' height too
     QSizeF neededMm;             // room the content needs with the smallest module
     QSizeF roomMm;               // room the label has for it
     int turn = 0;                // the content is turned by this much (degrees, clockwise)

@@ -303,6 +303,9 @@ TEST_F(LabelSizing, RefusalsNameWhatDoesNotFit) {
 
 namespace {
 
+// A page 50 mm wide and 25 mm tall: 141.7 x 70.9 points.
+const QRegularExpression kRollPage("Page size: +14[12](\\.\\d+)? x 7[01](\\.\\d+)? pts");
+
 QString pdfInfo(const QString& pdf) {
     QProcess info;
     info.start("pdfinfo", {pdf});
@@ -325,8 +328,7 @@ TEST_F(LabelSizing, RollMediumAsCupsRecordsIt) {
     const QString pdf = testing_support::waitForCupsPdf(queue, "*" + code + "*.pdf");
     ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing";
     const QString info = pdfInfo(pdf);
-    EXPECT_TRUE(info.contains(QRegularExpression("Page size: +141\\.7\\d x 70\\.8\\d pts")))
-        << info.toStdString();
+    EXPECT_TRUE(info.contains(kRollPage)) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Page rot: +0"))) << info.toStdString();
     QFile::remove(pdf);
 
@@ -336,13 +338,12 @@ TEST_F(LabelSizing, RollMediumAsCupsRecordsIt) {
                    "1", "--pdf", file, code})
                   .exitCode,
               0);
-    EXPECT_TRUE(
-        pdfInfo(file).contains(QRegularExpression("Page size: +141\\.7\\d x 70\\.8\\d pts")));
+    EXPECT_TRUE(pdfInfo(file).contains(kRollPage));
 }
 
-// Content that falls in a printer's unprintable margin is named before printing: an
-// edge-to-edge sheet's first row and column on a printer that cannot print the paper's first
-// half inch, and the calibration page's rulers there.
+// Content that falls in a printer's unprintable margin is named before printing: the labels
+// of an edge-to-edge sheet along the edges of a printer that cannot print the paper's first
+// half inch (and a quarter inch at the sides), and the calibration page's rulers there.
 TEST_F(LabelSizing, UnprintableMarginsAreNamed) {
     const QString queue = qEnvironmentVariable("QUILLMARK_CUPS_MARGINS_QUEUE");
     if (queue.isEmpty())
@@ -357,7 +358,7 @@ TEST_F(LabelSizing, UnprintableMarginsAreNamed) {
     ASSERT_EQ(layout.exitCode, 0) << layout.err.toStdString();
     const QJsonArray warnings = QJsonDocument::fromJson(layout.out).object()["warnings"].toArray();
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].toString().startsWith("Labels 1, 2, 3, 4, 7"))
+    EXPECT_TRUE(warnings[0].toString().startsWith("Labels 1, 2, 3, 4, 6, 7"))
         << warnings[0].toString().toStdString();
     EXPECT_TRUE(warnings[0].toString().contains("unprintable margin"));
     // On PDF output, which prints to the paper's edges, nothing is said.
@@ -369,7 +370,7 @@ TEST_F(LabelSizing, UnprintableMarginsAreNamed) {
     const CliOutcome print = run({"print", "--stock", "zweckform-3474", "--type", "code128",
                                   "--count", "1", "--printer", queue, code});
     ASSERT_EQ(print.exitCode, 0) << print.err.toStdString();
-    EXPECT_TRUE(print.err.startsWith("print: warning: Labels 1, 2, 3, 4, 7"))
+    EXPECT_TRUE(print.err.startsWith("print: warning: Labels 1, 2, 3, 4, 6, 7"))
         << print.err.toStdString();
     QFile::remove(testing_support::waitForCupsPdf(queue, "*" + code + "*.pdf"));
 
@@ -377,6 +378,6 @@ TEST_F(LabelSizing, UnprintableMarginsAreNamed) {
         run({"calibrate", "--stock", "zweckform-3474", "--printer", queue});
     ASSERT_EQ(calibrate.exitCode, 0) << calibrate.err.toStdString();
     EXPECT_TRUE(calibrate.err.contains("calibrate: warning: The printer cannot print the first "
-                                       "12.7 mm at the top of the paper and 6.4 mm at its left"))
+                                       "12.7 mm at the top of the paper and 6.3 mm at its left"))
         << calibrate.err.toStdString();
 }

@@ -766,6 +766,8 @@ TEST_F(ReglagesTest, ShowLabelOutlinesIsKept) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             ASSERT_EQ(QApplication::focusWidget(), r.ComboPrintResolution);
             QTest::keyClick(r.ComboPrintResolution, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), r.ComboPdfResolution);
+            QTest::keyClick(r.ComboPdfResolution, Qt::Key_Tab);
             ASSERT_EQ(QApplication::focusWidget(), r.CheckBoxContours);
             QTest::keyClick(r.CheckBoxContours, Qt::Key_Space);
             EXPECT_EQ(r.CheckBoxContours->isChecked(), tick);
@@ -773,6 +775,34 @@ TEST_F(ReglagesTest, ShowLabelOutlinesIsKept) {
         EXPECT_EQ(entries()[q("OUTL")], tick ? q("1") : q("0"));
         EXPECT_EQ(settings::outlinesShown(*store), tick);
     }
+}
+
+// "Printer resolution for PDF files" and "Turn content" are Any and Automatic at first;
+// chosen from the keyboard (Alt and the caption's letter, then the arrow keys) they are kept
+// in their entries and shown the next time; "Restore the default values" brings both back.
+TEST_F(ReglagesTest, PdfResolutionAndTurnAreKept) {
+    play(Reglages::TabPrinting, [&](Reglages& r) {
+        EXPECT_EQ(r.ComboPdfResolution->currentText(), q("Any"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        ASSERT_EQ(QApplication::focusWidget(), r.ComboPdfResolution);
+        QTest::keyClick(r.ComboPdfResolution, Qt::Key_Down);
+        EXPECT_EQ(r.ComboPdfResolution->currentText(), q("203 dpi"));
+        selectTab(r, Reglages::TabLabelSheets);
+        EXPECT_EQ(r.ComboTurnContent->currentText(), q("Automatic"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        ASSERT_EQ(QApplication::focusWidget(), r.ComboTurnContent);
+        QTest::keyClick(r.ComboTurnContent, Qt::Key_Down);
+        QTest::keyClick(r.ComboTurnContent, Qt::Key_Down);
+        EXPECT_EQ(r.ComboTurnContent->currentText(), QString::fromUtf8("90° clockwise"));
+    });
+    EXPECT_EQ(entries()[q("PDPI")], q("203"));
+    EXPECT_EQ(entries()[q("TURN")], q("90"));
+    EXPECT_EQ(settings::pdfDotsPerInch(*store), 203);
+    EXPECT_EQ(settings::contentTurn(*store), 90);
+    play(Reglages::TabPrinting, [&](Reglages& r) {
+        EXPECT_EQ(r.ComboPdfResolution->currentText(), q("203 dpi"));
+        EXPECT_EQ(r.ComboTurnContent->currentText(), QString::fromUtf8("90° clockwise"));
+    });
 }
 
 // Calibrating the printer chosen on the Printing tab, by keyboard: the figures typed on the
