@@ -6,14 +6,11 @@
 
 #include "settings/settings_record.h"
 
+#include "ui_calibration_dialog.h"
+
 #include <QDialog>
 #include <QStringList>
 
-class QComboBox;
-class QDoubleSpinBox;
-class QLabel;
-class QPushButton;
-class QStackedWidget;
 class SettingsStore;
 
 namespace platform {
@@ -22,20 +19,14 @@ class Dialogs;
 
 namespace settings_ui {
 
-class CalibrationDialog : public QDialog {
+// The controls are the Designer form calibration_dialog.ui.
+class CalibrationDialog : public QDialog, public Ui::CalibrationDialog {
 public:
     // The sheet is `record`'s; the calibration is kept in `store`; `printers` are the
     // installed ones, `printer` the one chosen first.
     CalibrationDialog(const settings::SettingsRecord& record, SettingsStore& store,
                       platform::Dialogs& dialogs, const QStringList& printers,
                       const QString& printer, QWidget* parent = nullptr);
-
-    QStackedWidget* Pages;
-    QComboBox* ComboImprimante;
-    QLabel *LabelPlanche, *LabelActuelle, *LabelResultat;
-    QPushButton *ButtonImprimerPage, *ButtonCalculer, *ButtonSupprimer, *ButtonImprimerControle,
-        *ButtonRetour, *ButtonFermer;
-    QDoubleSpinBox *NumericPremierX, *NumericPremierY, *NumericDernierX, *NumericDernierY;
 
     void ButtonImprimerPage_Click();
     void ButtonCalculer_Click();

@@ -1,22 +1,9 @@
 #include "settings/ui/stock_chooser.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QDoubleSpinBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QJsonDocument>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QSpinBox>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -44,100 +31,10 @@ QString paperName(double widthMm, double heightMm) {
     return QStringLiteral("custom");
 }
 
-QDoubleSpinBox* lengthBox(QWidget* parent, double value, double lo = 0, double hi = 2000) {
-    auto* box = new QDoubleSpinBox(parent);
-    box->setRange(lo, hi);
-    box->setDecimals(2);
-    box->setSingleStep(0.1);
-    box->setSuffix(QStringLiteral(" mm"));
-    box->setValue(value);
-    return box;
-}
-
 } // namespace
 
-SheetDrawing::SheetDrawing(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(140, 180);
-}
-
-void SheetDrawing::setStock(const std::optional<LabelStock>& stock) {
-    m_stock = stock;
-    update();
-}
-
-// The paper in white on grey, its labels outlined, to scale and centred.
-void SheetDrawing::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), palette().window());
-    if (!m_stock || m_stock->paperWidthMm <= 0 || m_stock->paperHeightMm <= 0)
-        return;
-    const LabelStock& s = *m_stock;
-    const double scale = std::min((width() - 8) / s.paperWidthMm, (height() - 8) / s.paperHeightMm);
-    const QSizeF paper(s.paperWidthMm * scale, s.paperHeightMm * scale);
-    const QPointF at((width() - paper.width()) / 2, (height() - paper.height()) / 2);
-    p.translate(at);
-    p.setPen(QPen(QColor(120, 120, 120), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(QPointF(0, 0), paper));
-    p.setPen(QPen(QColor(40, 90, 160), 1));
-    p.setBrush(QColor(215, 230, 250));
-    const double r = s.cornerRadiusMm * scale;
-    const int labels = s.roll ? 1 : s.labelsPerSheet();
-    for (int i = 0; i < labels; ++i) {
-        const QRectF l = s.labelRectMm(i);
-        p.drawRoundedRect(
-            QRectF(l.x() * scale, l.y() * scale, l.width() * scale, l.height() * scale), r, r);
-    }
-}
-
 CustomSheetDialog::CustomSheetDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Custom sheet"));
-    TextNom = new QLineEdit(this);
-    TextNom->setObjectName(QStringLiteral("TextNom"));
-    TextNom->setPlaceholderText(QStringLiteral("Name of the sheet"));
-    NumericPapierLargeur = lengthBox(this, printing::kA4WidthMm, 10);
-    NumericPapierHauteur = lengthBox(this, printing::kA4HeightMm, 10);
-    NumericLargeur = lengthBox(this, 70, 1);
-    NumericHauteur = lengthBox(this, 37, 1);
-    NumericRayon = lengthBox(this, 0, 0, 100);
-    NumericGauche = lengthBox(this, 0);
-    NumericHaut = lengthBox(this, 0.5);
-    NumericPasX = lengthBox(this, 70);
-    NumericPasY = lengthBox(this, 37);
-    NumericColonnes = new QSpinBox(this);
-    NumericColonnes->setRange(1, 100);
-    NumericColonnes->setValue(3);
-    NumericLignes = new QSpinBox(this);
-    NumericLignes->setRange(1, 200);
-    NumericLignes->setValue(8);
-    LabelProbleme = new QLabel(this);
-    LabelProbleme->setWordWrap(true);
-    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_drawing = new SheetDrawing(this);
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Name:"), TextNom);
-    form->addRow(QStringLiteral("Paper &width:"), NumericPapierLargeur);
-    form->addRow(QStringLiteral("Paper &height:"), NumericPapierHauteur);
-    form->addRow(QStringLiteral("&Label width:"), NumericLargeur);
-    form->addRow(QStringLiteral("Label h&eight:"), NumericHauteur);
-    form->addRow(QStringLiteral("Corner &radius:"), NumericRayon);
-    form->addRow(QStringLiteral("&Columns:"), NumericColonnes);
-    form->addRow(QStringLiteral("R&ows:"), NumericLignes);
-    form->addRow(QStringLiteral("Left &offset:"), NumericGauche);
-    form->addRow(QStringLiteral("&Top offset:"), NumericHaut);
-    form->addRow(QStringLiteral("Hori&zontal pitch:"), NumericPasX);
-    form->addRow(QStringLiteral("&Vertical pitch:"), NumericPasY);
-    auto* fields = new QVBoxLayout;
-    fields->addLayout(form);
-    fields->addWidget(LabelProbleme);
-    auto* row = new QHBoxLayout;
-    row->addLayout(fields);
-    row->addWidget(m_drawing, 1);
-    auto* all = new QVBoxLayout(this);
-    all->addLayout(row);
-    all->addWidget(Buttons);
+    setupUi(this);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     for (QDoubleSpinBox* box :
@@ -177,7 +74,7 @@ LabelStock CustomSheetDialog::stock() const {
 // The drawing follows the figures; what is wrong with them is said under them.
 void CustomSheetDialog::update() {
     const LabelStock s = stock();
-    m_drawing->setStock(s);
+    SheetPicture->setStock(s);
     QString problem = printing::stockProblem(s);
     if (problem.isEmpty() && TextNom->text().trimmed().isEmpty())
         problem = QStringLiteral("give the sheet a name");
@@ -204,49 +101,7 @@ QString stockRef(const LabelStock& stock, const printing::StockCatalogue& catalo
 StockChooser::StockChooser(const printing::StockCatalogue& catalogue,
                            std::vector<LabelStock> custom, const QString& current, QWidget* parent)
     : QDialog(parent), m_catalogue(catalogue), m_own(std::move(custom)), m_current(current) {
-    setWindowTitle(QStringLiteral("Choose label stock"));
-    TextRecherche = new QLineEdit(this);
-    TextRecherche->setObjectName(QStringLiteral("TextRecherche"));
-    TextRecherche->setPlaceholderText(
-        QStringLiteral("Search by maker, code, label size (70x37) or layout (3x7)"));
-    TextRecherche->setClearButtonEnabled(true);
-    ListePlanches = new QTreeWidget(this);
-    ListePlanches->setObjectName(QStringLiteral("ListePlanches"));
-    ListePlanches->setHeaderLabels({QStringLiteral("Maker"), QStringLiteral("Code"),
-                                    QStringLiteral("Label (mm)"), QStringLiteral("Layout"),
-                                    QStringLiteral("Paper"), QStringLiteral("Description")});
-    ListePlanches->setRootIsDecorated(false);
-    ListePlanches->setUniformRowHeights(true);
-    ListePlanches->setAllColumnsShowFocus(true);
-    ListePlanches->header()->setStretchLastSection(true);
-    DessinPlanche = new SheetDrawing(this);
-    LabelDetails = new QLabel(this);
-    LabelDetails->setWordWrap(true);
-    LabelDetails->setMinimumWidth(180);
-    ButtonPlanchePerso = new QPushButton(QStringLiteral("Custom &sheet…"), this);
-    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    auto* search = new QLabel(QStringLiteral("&Find:"), this);
-    search->setBuddy(TextRecherche);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(search);
-    top->addWidget(TextRecherche, 1);
-    auto* side = new QVBoxLayout;
-    side->addWidget(DessinPlanche, 1);
-    side->addWidget(LabelDetails);
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(ListePlanches, 3);
-    middle->addLayout(side, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(ButtonPlanchePerso);
-    bottom->addStretch(1);
-    bottom->addWidget(Buttons);
-    auto* all = new QVBoxLayout(this);
-    all->addLayout(top);
-    all->addLayout(middle, 1);
-    all->addLayout(bottom);
-    resize(860, 520);
-
+    setupUi(this);
     connect(TextRecherche, &QLineEdit::textChanged, this, &StockChooser::fill);
     // The arrows move through the list while the search field keeps the focus; Return takes
     // the product selected.
