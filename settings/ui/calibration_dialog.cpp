@@ -33,27 +33,27 @@ CalibrationDialog::CalibrationDialog(const settings::SettingsRecord& record, Set
                                      const QString& printer, QWidget* parent)
     : QDialog(parent), m_record(record), m_store(store), m_dialogs(dialogs) {
     setupUi(this);
-    ComboImprimante->addItems(printers);
-    ComboImprimante->setCurrentIndex(std::max(0, int(printers.indexOf(printer))));
+    ComboPrinter->addItems(printers);
+    ComboPrinter->setCurrentIndex(std::max(0, int(printers.indexOf(printer))));
 
-    connect(ButtonImprimerPage, &QPushButton::clicked, this,
-            &CalibrationDialog::ButtonImprimerPage_Click);
-    connect(ButtonCalculer, &QPushButton::clicked, this, &CalibrationDialog::ButtonCalculer_Click);
-    connect(ButtonSupprimer, &QPushButton::clicked, this,
-            &CalibrationDialog::ButtonSupprimer_Click);
-    connect(ButtonImprimerControle, &QPushButton::clicked, this,
-            &CalibrationDialog::ButtonImprimerControle_Click);
-    connect(ButtonRetour, &QPushButton::clicked, this, [this] {
+    connect(ButtonPrintPage, &QPushButton::clicked, this,
+            &CalibrationDialog::ButtonPrintPage_Click);
+    connect(ButtonCalculate, &QPushButton::clicked, this,
+            &CalibrationDialog::ButtonCalculate_Click);
+    connect(ButtonRemove, &QPushButton::clicked, this, &CalibrationDialog::ButtonRemove_Click);
+    connect(ButtonPrintCheck, &QPushButton::clicked, this,
+            &CalibrationDialog::ButtonPrintCheck_Click);
+    connect(ButtonBack, &QPushButton::clicked, this, [this] {
         Pages->setCurrentIndex(0);
-        NumericPremierX->setFocus();
+        NumericFirstX->setFocus();
     });
-    connect(ButtonFermer, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ComboImprimante, &QComboBox::currentTextChanged, this, [this] { showStored(); });
+    connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ComboPrinter, &QComboBox::currentTextChanged, this, [this] { showStored(); });
 
-    LabelPlanche->setText(settings::sheetName(m_record));
+    LabelSheet->setText(settings::sheetName(m_record));
     const bool any = !printers.isEmpty();
-    ButtonImprimerPage->setEnabled(any);
-    ButtonCalculer->setEnabled(any);
+    ButtonPrintPage->setEnabled(any);
+    ButtonCalculate->setEnabled(any);
     showStored();
 }
 
@@ -61,23 +61,23 @@ void CalibrationDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // The figures are what is typed here; the page is printed once.
     if (Pages->currentIndex() == 0)
-        NumericPremierX->setFocus();
+        NumericFirstX->setFocus();
 }
 
 void CalibrationDialog::showStored() {
-    const QString printer = ComboImprimante->currentText();
+    const QString printer = ComboPrinter->currentText();
     const bool stored = !printer.isEmpty() && m_store.contains(settings::calibrationKey(printer));
-    ButtonSupprimer->setEnabled(stored);
+    ButtonRemove->setEnabled(stored);
     if (printer.isEmpty()) {
-        LabelActuelle->setText(QStringLiteral("No printer is installed"));
+        LabelCalibration->setText(QStringLiteral("No printer is installed"));
         return;
     }
     if (!stored) {
-        LabelActuelle->setText(QStringLiteral("None: the printer prints as it is"));
+        LabelCalibration->setText(QStringLiteral("None: the printer prints as it is"));
         return;
     }
     const printing::Calibration c = settings::printerCalibration(m_store, printer);
-    LabelActuelle->setText(
+    LabelCalibration->setText(
         QStringLiteral("Pages are %1").arg(calibrationText(c.dxMm, c.dyMm, c.scaleX, c.scaleY)));
 }
 
@@ -87,12 +87,12 @@ void CalibrationDialog::message(const QString& text) {
 }
 
 void CalibrationDialog::printCalibrationPage(bool check) {
-    const QString name = ComboImprimante->currentText();
+    const QString name = ComboPrinter->currentText();
     printing::PrintJobSettings job = settings::printJobSettings(m_record);
     job.IMPRIMANTE = name;
     QStringList installed;
-    for (int i = 0; i < ComboImprimante->count(); ++i)
-        installed << ComboImprimante->itemText(i);
+    for (int i = 0; i < ComboPrinter->count(); ++i)
+        installed << ComboPrinter->itemText(i);
     if (const printing::PrinterChoice choice = printing::printerToUse(name, installed, QString());
         choice.printer.isEmpty()) {
         message(choice.refusal);
@@ -109,24 +109,24 @@ void CalibrationDialog::printCalibrationPage(bool check) {
         message(printing::printFailed(name));
 }
 
-void CalibrationDialog::ButtonImprimerPage_Click() {
+void CalibrationDialog::ButtonPrintPage_Click() {
     printCalibrationPage(false);
 }
 
-void CalibrationDialog::ButtonImprimerControle_Click() {
+void CalibrationDialog::ButtonPrintCheck_Click() {
     printCalibrationPage(true);
 }
 
-void CalibrationDialog::ButtonCalculer_Click() {
-    const QString printer = ComboImprimante->currentText();
+void CalibrationDialog::ButtonCalculate_Click() {
+    const QString printer = ComboPrinter->currentText();
     if (printer.isEmpty())
         return;
-    for (QDoubleSpinBox* box : {NumericPremierX, NumericPremierY, NumericDernierX, NumericDernierY})
+    for (QDoubleSpinBox* box : {NumericFirstX, NumericFirstY, NumericLastX, NumericLastY})
         box->interpretText();
     QString why;
     const std::optional<printing::Calibration> c = settings::calibrationFromPage(
-        m_record, QPointF(NumericPremierX->value(), NumericPremierY->value()),
-        QPointF(NumericDernierX->value(), NumericDernierY->value()), &why);
+        m_record, QPointF(NumericFirstX->value(), NumericFirstY->value()),
+        QPointF(NumericLastX->value(), NumericLastY->value()), &why);
     if (!c) {
         message(why);
         return;
@@ -137,16 +137,16 @@ void CalibrationDialog::ButtonCalculer_Click() {
         return;
     }
     showStored();
-    LabelResultat->setText(
+    LabelResult->setText(
         QStringLiteral("The pages sent to %1 are now %2. Every job sent to this printer takes "
                        "this correction; PDF files do not.")
             .arg(printer, calibrationText(c->dxMm, c->dyMm, c->scaleX, c->scaleY)));
     Pages->setCurrentIndex(1);
-    ButtonImprimerControle->setFocus();
+    ButtonPrintCheck->setFocus();
 }
 
-void CalibrationDialog::ButtonSupprimer_Click() {
-    const QString printer = ComboImprimante->currentText();
+void CalibrationDialog::ButtonRemove_Click() {
+    const QString printer = ComboPrinter->currentText();
     if (const platform::FileWriteResult removed = settings::removeCalibration(m_store, printer);
         !removed)
         message(removed.errorText);

@@ -28,10 +28,10 @@ public:
                       platform::Dialogs& dialogs, const QStringList& printers,
                       const QString& printer, QWidget* parent = nullptr);
 
-    void ButtonImprimerPage_Click();
-    void ButtonCalculer_Click();
-    void ButtonSupprimer_Click();
-    void ButtonImprimerControle_Click();
+    void ButtonPrintPage_Click();
+    void ButtonCalculate_Click();
+    void ButtonRemove_Click();
+    void ButtonPrintCheck_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -37,37 +37,37 @@ CustomSheetDialog::CustomSheetDialog(QWidget* parent) : QDialog(parent) {
     setupUi(this);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    for (QDoubleSpinBox* box :
-         {NumericPapierLargeur, NumericPapierHauteur, NumericLargeur, NumericHauteur, NumericRayon,
-          NumericGauche, NumericHaut, NumericPasX, NumericPasY})
+    for (QDoubleSpinBox* box : {NumericPaperWidth, NumericPaperHeight, NumericLabelWidth,
+                                NumericLabelHeight, NumericCornerRadius, NumericLeftOffset,
+                                NumericTopOffset, NumericHorizontalPitch, NumericVerticalPitch})
         connect(box, &QDoubleSpinBox::valueChanged, this, &CustomSheetDialog::update);
-    for (QSpinBox* box : {NumericColonnes, NumericLignes})
+    for (QSpinBox* box : {NumericColumns, NumericRows})
         connect(box, &QSpinBox::valueChanged, this, &CustomSheetDialog::update);
-    connect(TextNom, &QLineEdit::textChanged, this, &CustomSheetDialog::update);
+    connect(TextName, &QLineEdit::textChanged, this, &CustomSheetDialog::update);
     update();
 }
 
 LabelStock CustomSheetDialog::stock() const {
     LabelStock s;
-    const QString name = TextNom->text().simplified();
+    const QString name = TextName->text().simplified();
     s.id = QStringLiteral("custom-") +
            name.toLower().replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")),
                                   QStringLiteral("-"));
     s.maker = QStringLiteral("Custom");
     s.codes = QStringList{name};
     s.description = QStringLiteral("Custom sheet");
-    s.paperWidthMm = NumericPapierLargeur->value();
-    s.paperHeightMm = NumericPapierHauteur->value();
+    s.paperWidthMm = NumericPaperWidth->value();
+    s.paperHeightMm = NumericPaperHeight->value();
     s.paper = paperName(s.paperWidthMm, s.paperHeightMm);
-    s.labelWidthMm = NumericLargeur->value();
-    s.labelHeightMm = NumericHauteur->value();
-    s.cornerRadiusMm = NumericRayon->value();
-    s.columns = NumericColonnes->value();
-    s.rows = NumericLignes->value();
-    s.leftMm = NumericGauche->value();
-    s.topMm = NumericHaut->value();
-    s.hPitchMm = NumericPasX->value();
-    s.vPitchMm = NumericPasY->value();
+    s.labelWidthMm = NumericLabelWidth->value();
+    s.labelHeightMm = NumericLabelHeight->value();
+    s.cornerRadiusMm = NumericCornerRadius->value();
+    s.columns = NumericColumns->value();
+    s.rows = NumericRows->value();
+    s.leftMm = NumericLeftOffset->value();
+    s.topMm = NumericTopOffset->value();
+    s.hPitchMm = NumericHorizontalPitch->value();
+    s.vPitchMm = NumericVerticalPitch->value();
     return s;
 }
 
@@ -76,10 +76,10 @@ void CustomSheetDialog::update() {
     const LabelStock s = stock();
     SheetPicture->setStock(s);
     QString problem = printing::stockProblem(s);
-    if (problem.isEmpty() && TextNom->text().trimmed().isEmpty())
+    if (problem.isEmpty() && TextName->text().trimmed().isEmpty())
         problem = QStringLiteral("give the sheet a name");
-    LabelProbleme->setText(problem.isEmpty() ? QString()
-                                             : QStringLiteral("Not yet: %1.").arg(problem));
+    LabelProblem->setText(problem.isEmpty() ? QString()
+                                            : QStringLiteral("Not yet: %1.").arg(problem));
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(problem.isEmpty());
 }
 
@@ -102,29 +102,29 @@ StockChooser::StockChooser(const printing::StockCatalogue& catalogue,
                            std::vector<LabelStock> custom, const QString& current, QWidget* parent)
     : QDialog(parent), m_catalogue(catalogue), m_own(std::move(custom)), m_current(current) {
     setupUi(this);
-    connect(TextRecherche, &QLineEdit::textChanged, this, &StockChooser::fill);
+    connect(TextSearch, &QLineEdit::textChanged, this, &StockChooser::fill);
     // The arrows move through the list while the search field keeps the focus; Return takes
     // the product selected.
-    TextRecherche->installEventFilter(this);
-    connect(ListePlanches, &QTreeWidget::currentItemChanged, this, &StockChooser::showSelected);
-    connect(ListePlanches, &QTreeWidget::itemActivated, this, &QDialog::accept);
-    connect(ButtonPlanchePerso, &QPushButton::clicked, this, &StockChooser::addCustomSheet);
+    TextSearch->installEventFilter(this);
+    connect(ListProducts, &QTreeWidget::currentItemChanged, this, &StockChooser::showSelected);
+    connect(ListProducts, &QTreeWidget::itemActivated, this, &QDialog::accept);
+    connect(ButtonCustomSheet, &QPushButton::clicked, this, &StockChooser::addCustomSheet);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     fill();
-    TextRecherche->setFocus();
+    TextSearch->setFocus();
 }
 
 // The products that match the search, the user's own sheets first; the current one
 // selected when it is among them.
 void StockChooser::fill() {
     m_shown.clear();
-    const QString text = TextRecherche->text();
+    const QString text = TextSearch->text();
     for (const LabelStock* s : m_own.search(text))
         m_shown.push_back(s);
     for (const LabelStock* s : m_catalogue.search(text))
         m_shown.push_back(s);
-    ListePlanches->clear();
+    ListProducts->clear();
     QTreeWidgetItem* current = nullptr;
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(m_shown.size()));
@@ -140,17 +140,17 @@ void StockChooser::fill() {
         if (!current && !m_current.isEmpty() && stockRef(s, m_catalogue) == m_current)
             current = item;
     }
-    ListePlanches->addTopLevelItems(items);
+    ListProducts->addTopLevelItems(items);
     for (int c = 0; c < 5; ++c)
-        ListePlanches->resizeColumnToContents(c);
+        ListProducts->resizeColumnToContents(c);
     // A product sold under many codes keeps its other columns in view.
-    ListePlanches->setColumnWidth(1, std::min(ListePlanches->columnWidth(1), 150));
-    ListePlanches->setCurrentItem(current ? current : ListePlanches->topLevelItem(0));
+    ListProducts->setColumnWidth(1, std::min(ListProducts->columnWidth(1), 150));
+    ListProducts->setCurrentItem(current ? current : ListProducts->topLevelItem(0));
     showSelected();
 }
 
 const LabelStock* StockChooser::selected() const {
-    const QTreeWidgetItem* item = ListePlanches->currentItem();
+    const QTreeWidgetItem* item = ListProducts->currentItem();
     if (!item)
         return nullptr;
     const size_t i = size_t(item->data(0, Qt::UserRole).toULongLong());
@@ -159,7 +159,7 @@ const LabelStock* StockChooser::selected() const {
 
 void StockChooser::showSelected() {
     const LabelStock* s = selected();
-    DessinPlanche->setStock(s ? std::optional<LabelStock>(*s) : std::nullopt);
+    SheetPicture->setStock(s ? std::optional<LabelStock>(*s) : std::nullopt);
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(s != nullptr);
     if (!s) {
         LabelDetails->setText(QStringLiteral("No product matches the search."));
@@ -184,16 +184,16 @@ void StockChooser::addCustomSheet() {
     kept.insert(kept.begin(), sheet);
     m_own = printing::StockCatalogue(std::move(kept));
     m_current = stockRef(sheet, m_catalogue);
-    TextRecherche->clear();
+    TextSearch->clear();
     fill();
 }
 
 bool StockChooser::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TextRecherche && event->type() == QEvent::KeyPress) {
+    if (watched == TextSearch && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_PageDown ||
             key == Qt::Key_PageUp) {
-            QApplication::sendEvent(ListePlanches, event);
+            QApplication::sendEvent(ListProducts, event);
             return true;
         }
     }
@@ -203,7 +203,7 @@ bool StockChooser::eventFilter(QObject* watched, QEvent* event) {
 // The search field has the focus when the list shows: the user types what is on the packet.
 void StockChooser::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    TextRecherche->setFocus(Qt::OtherFocusReason);
+    TextSearch->setFocus(Qt::OtherFocusReason);
 }
 
 std::optional<LabelStock> StockChooser::chosen() const {
