@@ -6,6 +6,7 @@
 #include "platform/printers.h"
 #include "printing/print_job.h"
 #include "printing/printer_setup.h"
+#include "printing/ui/print_preview.h"
 #include "settings/print_settings.h"
 #include "settings/ui/reglages.h"
 
@@ -124,28 +125,16 @@ void Form1::showStatusMessage(const QString& text) {
 }
 
 void Form1::ApercuUnitaire() {
-    printing::PrintJobSettings job = settings::printJobSettings(*this);
-    // The pages are laid out for the printer a print would go to; without one, for PDF.
-    const platform::Printers printers = platform::installedPrinters();
-    job.IMPRIMANTE =
-        printing::printerToUse(IMPRIMANTE, printers.names, printers.defaultName).printer;
-    QPrinter printer(QPrinter::HighResolution);
-    // Without any printer the preview still shows the pages, laid out for PDF output.
-    printing::preparePrinter(printer, job);
-    if (!labelsFit(m_dialogs, this, currentSheetJob(), printer))
-        return;
-    m_dialogs.preview(this, printer, printing::previewWindowSize(job), printing::kPreviewZoom,
-                      [this](QPrinter* target) {
-                          // The preview shows the labels where they belong; printed from
-                          // the preview window, they are corrected for the printer.
-                          pRun.calibration =
-                              printing::isPrinterJob(*target)
-                                  ? settings::printerCalibration(m_store, target->printerName())
-                                  : printing::Calibration{};
-                          printing::printPages(*target, [this](QPainter& painter) {
-                              return pDoc_PrintPage(painter);
-                          });
-                      });
+    printing_ui::showPrintPreview(
+        this, m_dialogs, *this, m_store,
+        [this](QPrinter& printer) {
+            return labelsFit(m_dialogs, this, currentSheetJob(), printer);
+        },
+        [this](QPrinter& target, const printing::Calibration& calibration) {
+            pRun.calibration = calibration;
+            printing::printPages(target,
+                                 [this](QPainter& painter) { return pDoc_PrintPage(painter); });
+        });
 }
 
 void Form1::Imprimer() {

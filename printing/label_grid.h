@@ -5,6 +5,7 @@
 
 #include "printing/label_sheet.h"
 #include "printing/label_stock.h"
+#include "printing/page_settings.h"
 #include "printing/rounding.h"
 
 #include <QRectF>
@@ -37,8 +38,8 @@ struct SizeClass {
 // The row of a size class; a class outside 0 to 4 takes the nearest row.
 const SizeClass& sizeClass(int taille);
 
-// The settings the grid reads, under the record's names.
-struct GridSettings {
+// The settings the grid reads, under the record's names: the page and these.
+struct GridSettings : PageSettings {
     int TAILLECODEBARRE = 2;
     float COEFCADREX = 1.0f;
     float COEFCADREY = 1.0f;
@@ -48,9 +49,6 @@ struct GridSettings {
     float DECALAGE_VERTICAL = 0.0f;
     float DECALAGE_HORIZONTAL = 0.0f;
     int NBCOLONNES = 99999;
-    bool FORMAT_PORTRAIT = true;
-    float HAUTEUR_PAGE = 29.7f; // centimetres
-    float LARGEUR_PAGE = 21.0f; // centimetres
     float FONT_SIZE_TITRE = 11.0f;
     float FONT_SIZE_COMMENTAIRE = 11.0f;
     // The label stock printed on: its labels are the product's, wherever the settings would

@@ -16,8 +16,20 @@
 
 namespace settings {
 
+namespace {
+
+// The page as the record gives it, the same for the grid and the print job.
+void setPage(printing::PageSettings& page, const SettingsRecord& r) {
+    page.HAUTEUR_PAGE = r.HAUTEUR_PAGE;
+    page.LARGEUR_PAGE = r.LARGEUR_PAGE;
+    page.FORMAT_PORTRAIT = r.FORMAT_PORTRAIT;
+}
+
+} // namespace
+
 printing::GridSettings gridSettings(const SettingsRecord& r) {
     printing::GridSettings g;
+    setPage(g, r);
     g.TAILLECODEBARRE = r.TAILLECODEBARRE;
     g.COEFCADREX = r.COEFCADREX;
     g.COEFCADREY = r.COEFCADREY;
@@ -27,9 +39,6 @@ printing::GridSettings gridSettings(const SettingsRecord& r) {
     g.DECALAGE_VERTICAL = r.DECALAGE_VERTICAL;
     g.DECALAGE_HORIZONTAL = r.DECALAGE_HORIZONTAL;
     g.NBCOLONNES = r.NBCOLONNES;
-    g.FORMAT_PORTRAIT = r.FORMAT_PORTRAIT;
-    g.HAUTEUR_PAGE = r.HAUTEUR_PAGE;
-    g.LARGEUR_PAGE = r.LARGEUR_PAGE;
     g.FONT_SIZE_TITRE = r.FONT_SIZE_TITRE;
     g.FONT_SIZE_COMMENTAIRE = r.FONT_SIZE_COMMENTAIRE;
     g.stock = stockOf(r);
@@ -58,11 +67,9 @@ printing::LabelStyle labelStyle(const SettingsRecord& r) {
 
 printing::PrintJobSettings printJobSettings(const SettingsRecord& r) {
     printing::PrintJobSettings p;
+    setPage(p, r);
     p.IMPRIMANTE = r.IMPRIMANTE;
     p.QUALITE_IMPRESSION = r.QUALITE_IMPRESSION;
-    p.HAUTEUR_PAGE = r.HAUTEUR_PAGE;
-    p.LARGEUR_PAGE = r.LARGEUR_PAGE;
-    p.FORMAT_PORTRAIT = r.FORMAT_PORTRAIT;
     if (const std::optional<printing::LabelStock> stock = stockOf(r); stock) {
         p.paperMm = QSizeF(stock->paperWidthMm, stock->paperHeightMm);
         p.roll = stock->roll;

@@ -6,10 +6,10 @@
 #include "datasheet/sheet_limits.h"
 #include "platform/dialogs.h"
 #include "platform/print_spool.h"
-#include "platform/printers.h"
 #include "platform/product.h"
 #include "printing/print_job.h"
 #include "printing/printer_setup.h"
+#include "printing/ui/print_preview.h"
 #include "settings/code_entry_link.h"
 #include "settings/print_settings.h"
 #include "settings/settings_record.h"
@@ -88,26 +88,13 @@ bool Tableau::labelsFit(QPrinter& printer, bool printing) {
 }
 
 void Tableau::ApercuUnitaire_tableau() {
-    printing::PrintJobSettings job = settings::printJobSettings(m_main.settingsRecord());
-    // The pages are laid out for the printer a print would go to; without one, for PDF.
-    const platform::Printers printers = platform::installedPrinters();
-    job.IMPRIMANTE =
-        printing::printerToUse(job.IMPRIMANTE, printers.names, printers.defaultName).printer;
-    QPrinter printer(QPrinter::HighResolution);
-    // Without any printer the preview still shows the pages, laid out for PDF output.
-    printing::preparePrinter(printer, job);
-    if (!labelsFit(printer))
-        return;
-    // The preview shows the labels where they belong; printed from the preview window, they
-    // are corrected for the printer they are sent to.
-    m_dialogs.preview(this, printer, printing::previewWindowSize(job), printing::kPreviewZoom,
-                      [this](QPrinter* target) {
-                          pRun.calibration =
-                              printing::isPrinterJob(*target)
-                                  ? settings::printerCalibration(m_store, target->printerName())
-                                  : printing::Calibration{};
-                          renderRun(*target);
-                      });
+    printing_ui::showPrintPreview(
+        this, m_dialogs, m_main.settingsRecord(), m_store,
+        [this](QPrinter& printer) { return labelsFit(printer); },
+        [this](QPrinter& target, const printing::Calibration& calibration) {
+            pRun.calibration = calibration;
+            renderRun(target);
+        });
 }
 
 void Tableau::Impression_tableau() {
