@@ -6,7 +6,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,17 +191,9 @@ void CustomSheetDialog::done(int result) {
     QDialog::done(result);
 }
 
-QString stockRef(const LabelStock& stock, const printing::StockCatalogue& catalogue) {
-    const LabelStock* listed = catalogue.find(stock.id);
-    if (listed && *listed == stock)
-        return stock.id;
-    // One line in the settings file.
-    return QString::fromUtf8(
-        QJsonDocument::fromJson(printing::stockJson(stock)).toJson(QJsonDocument::Compact));
-}
-
 StockChooser::StockChooser(const printing::StockCatalogue& catalogue,
-                           std::vector<LabelStock> custom, const QString& current, QWidget* parent)
+                           std::vector<LabelStock> custom, const printing::StockChoice& current,
+                           QWidget* parent)
     : QDialog(parent), m_catalogue(catalogue), m_own(std::move(custom)), m_current(current) {
     setWindowTitle(QStringLiteral("Choose label stock"));
     TextRecherche = new QLineEdit(this);
@@ -282,7 +273,8 @@ void StockChooser::fill() {
              s.paper, s.description});
         item->setData(0, Qt::UserRole, qulonglong(i));
         items.append(item);
-        if (!current && !m_current.isEmpty() && stockRef(s, m_catalogue) == m_current)
+        if (!current && !m_current.isNone() &&
+            printing::StockChoice::picked(s, m_catalogue) == m_current)
             current = item;
     }
     ListePlanches->addTopLevelItems(items);
@@ -328,7 +320,7 @@ void StockChooser::addCustomSheet() {
     std::erase_if(kept, [&](const LabelStock& s) { return s.id == sheet.id; });
     kept.insert(kept.begin(), sheet);
     m_own = printing::StockCatalogue(std::move(kept));
-    m_current = stockRef(sheet, m_catalogue);
+    m_current = printing::StockChoice::picked(sheet, m_catalogue);
     TextRecherche->clear();
     fill();
 }
@@ -356,9 +348,9 @@ std::optional<LabelStock> StockChooser::chosen() const {
     return s ? std::optional<LabelStock>(*s) : std::nullopt;
 }
 
-QString StockChooser::chosenRef() const {
+printing::StockChoice StockChooser::chosenChoice() const {
     const LabelStock* s = selected();
-    return s ? stockRef(*s, m_catalogue) : QString();
+    return s ? printing::StockChoice::picked(*s, m_catalogue) : printing::StockChoice();
 }
 
 } // namespace settings_ui

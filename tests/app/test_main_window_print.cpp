@@ -227,7 +227,7 @@ TEST_F(MainWindowTest, PrintingFromThePreviewTakesThePrintersCalibration) {
         GTEST_SKIP() << "QUILLMARK_CUPS_QUEUE is not set (test.sh starts CUPS and sets it)";
     Form1& w = start();
     type("590123412345");
-    w.PLANCHE = "avery-l7160";
+    w.PLANCHE = printing::StockChoice::product("avery-l7160");
     w.NBCODE_BARRES = 1;
     const QString title = QStringLiteral("QMCAL%1").arg(QCoreApplication::applicationPid());
     w.TxtTitre->setText(title);
