@@ -8,6 +8,7 @@
 #include "printing/printer_setup.h"
 #include "settings/print_settings.h"
 #include "settings/ui/reglages.h"
+#include "settings/ui/stock_refusal.h"
 
 #include <QAction>
 #include <QLabel>
@@ -89,14 +90,14 @@ bool Form1::barcodeToPrint() {
 }
 
 void Form1::Apercu() {
-    if (!barcodeToPrint())
+    if (!barcodeToPrint() || !settings_ui::stockUsable(*this, m_dialogs, this))
         return;
     pRun.reset();
     ApercuUnitaire();
 }
 
 void Form1::impression() {
-    if (!barcodeToPrint())
+    if (!barcodeToPrint() || !settings_ui::stockUsable(*this, m_dialogs, this))
         return;
     pRun.reset();
     Imprimer();

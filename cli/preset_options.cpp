@@ -4,6 +4,7 @@
 #include "platform/printers.h"
 #include "settings/number_text.h"
 #include "settings/presets.h"
+#include "settings/print_settings.h"
 #include "settings/settings_store.h"
 
 #include "printing/label_stock.h"
@@ -113,6 +114,8 @@ SheetSettings sheetSettings(const QCommandLineParser& a) {
     }
     if (chosen.stock)
         settings::applyStock(out.record, *chosen.stock, chosen.choice);
+    // A stock of the settings that cannot be had is never taken for none.
+    out.error = settings::stockRefusal(out.record);
     return out;
 }
 
