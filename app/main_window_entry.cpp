@@ -21,6 +21,7 @@
 #include "settings/number_text.h"
 #include "settings/print_settings.h"
 #include "settings/settings_store.h"
+#include "settings/ui/stock_refusal.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -376,6 +377,8 @@ void Form1::ListPremiereEtiquette_Leave() {
 }
 
 void Form1::ButtonCartePlanche_Click() {
+    if (!settings_ui::stockUsable(*this, m_dialogs, this))
+        return;
     // The sheet as the print lays it out on the printer it would go to; without one, for PDF.
     printing::PrintJobSettings pj = settings::printJobSettings(*this);
     const platform::Printers printers = platform::installedPrinters();

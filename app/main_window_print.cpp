@@ -9,6 +9,7 @@
 #include "printing/ui/print_preview.h"
 #include "settings/print_settings.h"
 #include "settings/ui/reglages.h"
+#include "settings/ui/stock_refusal.h"
 
 #include <QAction>
 #include <QLabel>
@@ -90,14 +91,14 @@ bool Form1::barcodeToPrint() {
 }
 
 void Form1::Apercu() {
-    if (!barcodeToPrint())
+    if (!barcodeToPrint() || !settings_ui::stockUsable(*this, m_dialogs, this))
         return;
     pRun.reset();
     ApercuUnitaire();
 }
 
 void Form1::impression() {
-    if (!barcodeToPrint())
+    if (!barcodeToPrint() || !settings_ui::stockUsable(*this, m_dialogs, this))
         return;
     pRun.reset();
     Imprimer();

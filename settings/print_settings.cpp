@@ -41,15 +41,19 @@ printing::GridSettings gridSettings(const SettingsRecord& r) {
     g.NBCOLONNES = r.NBCOLONNES;
     g.FONT_SIZE_TITRE = r.FONT_SIZE_TITRE;
     g.FONT_SIZE_COMMENTAIRE = r.FONT_SIZE_COMMENTAIRE;
-    g.stock = stockOf(r);
+    g.stock = stockOf(r).stock;
     return g;
 }
 
-std::optional<printing::LabelStock> stockOf(const SettingsRecord& r) {
+printing::ResolvedStock stockOf(const SettingsRecord& r) {
     // The page as it lies: a roll's label is the page.
     const double width = 10.0 * (r.FORMAT_PORTRAIT ? r.LARGEUR_PAGE : r.HAUTEUR_PAGE);
     const double height = 10.0 * (r.FORMAT_PORTRAIT ? r.HAUTEUR_PAGE : r.LARGEUR_PAGE);
     return printing::resolveStock(r.PLANCHE, width, height);
+}
+
+QString stockRefusal(const SettingsRecord& r) {
+    return stockOf(r).problem();
 }
 
 printing::LabelStyle labelStyle(const SettingsRecord& r) {
@@ -70,7 +74,7 @@ printing::PrintJobSettings printJobSettings(const SettingsRecord& r) {
     setPage(p, r);
     p.IMPRIMANTE = r.IMPRIMANTE;
     p.QUALITE_IMPRESSION = r.QUALITE_IMPRESSION;
-    if (const std::optional<printing::LabelStock> stock = stockOf(r); stock) {
+    if (const std::optional<printing::LabelStock> stock = stockOf(r).stock; stock) {
         p.paperMm = QSizeF(stock->paperWidthMm, stock->paperHeightMm);
         p.roll = stock->roll;
     }
@@ -103,8 +107,7 @@ namespace {
 
 // What the first label is remembered for: the stock's ID, or "" for the computed grid.
 QString stockKey(const SettingsRecord& r) {
-    const std::optional<printing::LabelStock> stock = stockOf(r);
-    return stock ? stock->id : QString();
+    return r.PLANCHE.id();
 }
 
 } // namespace
@@ -195,8 +198,10 @@ void readDrawingChoices(const SettingsStore& store, printing::LabelStyle& style)
 }
 
 QString sheetName(const SettingsRecord& r) {
-    const std::optional<printing::LabelStock> stock = stockOf(r);
-    return stock ? stock->name() : QStringLiteral("Label sheet of the settings");
+    const std::optional<printing::LabelStock> stock = stockOf(r).stock;
+    if (stock)
+        return stock->name();
+    return r.PLANCHE.isNone() ? QStringLiteral("Label sheet of the settings") : r.PLANCHE.id();
 }
 
 CalibrationSheet calibrationSheet(const SettingsRecord& r, QPaintDevice* device) {

@@ -17,8 +17,13 @@ class SettingsStore;
 namespace settings {
 
 printing::GridSettings gridSettings(const SettingsRecord& r);
-// The label stock the record prints on, or none for its computed grid.
-std::optional<printing::LabelStock> stockOf(const SettingsRecord& r);
+// The label stock the record prints on (none for its computed grid), or why it cannot.
+printing::ResolvedStock stockOf(const SettingsRecord& r);
+// Why printing, preview, the calibration page and the first-label map refuse the record's
+// label stock (a product no longer installed, a custom sheet that no longer reads); "" when
+// they can go on. Everything that takes the record's grid asks this first: the grid of a
+// stock that cannot be had is the computed grid, which is not what the user chose.
+QString stockRefusal(const SettingsRecord& r);
 printing::LabelStyle labelStyle(const SettingsRecord& r);
 printing::PrintJobSettings printJobSettings(const SettingsRecord& r);
 

@@ -17,6 +17,7 @@
 #include "settings/print_settings.h"
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
+#include "settings/ui/stock_refusal.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -145,6 +146,8 @@ void Tableau::buildControls() {
     connect(ButtonCartePlanche, &QPushButton::clicked, this, [this] {
         // The sheet as the settings lay it out on PDF output, as the print refuses a first
         // label beyond its page.
+        if (!settings_ui::stockUsable(m_main, m_dialogs, this))
+            return;
         const settings::SettingsRecord& record = m_main.settingsRecord();
         QBuffer sink;
         sink.open(QIODevice::WriteOnly);

@@ -13,6 +13,7 @@
 #include "settings/code_entry_link.h"
 #include "settings/print_settings.h"
 #include "settings/settings_record.h"
+#include "settings/ui/stock_refusal.h"
 
 #include <QDir>
 #include <QPaintEngine>
@@ -49,6 +50,8 @@ bool Tableau::startPrintRun() {
                           platform::MessageIcon::Information);
         return false;
     }
+    if (!settings_ui::stockUsable(m_main, m_dialogs, this))
+        return false;
     settings::SettingsRecord& record = m_main.settingsRecord();
     datasheet::SheetPrintJob job;
     job.grid = settings::gridSettings(record);

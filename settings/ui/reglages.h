@@ -126,10 +126,10 @@ private:
     void setUpStock();
     void ButtonChoisirPlanche_Click();
     void ButtonPlanchePerso_Click();
-    void useStock(const printing::LabelStock& stock, const QString& ref);
+    void useStock(const printing::LabelStock& stock, const printing::StockChoice& choice);
     void layoutEdited();
     void showStock();
-    QString m_stock;
+    printing::StockChoice m_stock;
     QStringList printerNames() const;
     void message(const QString& text);
     void showHelp(int tab);

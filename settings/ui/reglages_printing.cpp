@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "settings/colour_text.h"
 #include "settings/number_text.h"
+#include "settings/print_settings.h"
 
 #include <QMouseEvent>
 
@@ -39,6 +40,11 @@ void Reglages::setUpPrintingTab() {
 void Reglages::ButtonCalibrer_Click() {
     // The calibration page is of the sheet the dialog shows.
     Appliquer_Changements();
+    if (const QString refusal = settings::stockRefusal(m_record); !refusal.isEmpty()) {
+        message(refusal);
+        TabControl1->setCurrentIndex(TabLabelSheets);
+        return;
+    }
     settings_ui::CalibrationDialog dialog(m_record, m_store, m_dialogs, printerNames(),
                                           cboPrinter->currentText(), this);
     m_dialogs.exec(dialog);

@@ -1,7 +1,6 @@
 #include "settings/ui/stock_chooser.h"
 
 #include <QApplication>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QRegularExpression>
 
@@ -89,17 +88,9 @@ void CustomSheetDialog::done(int result) {
     QDialog::done(result);
 }
 
-QString stockRef(const LabelStock& stock, const printing::StockCatalogue& catalogue) {
-    const LabelStock* listed = catalogue.find(stock.id);
-    if (listed && *listed == stock)
-        return stock.id;
-    // One line in the settings file.
-    return QString::fromUtf8(
-        QJsonDocument::fromJson(printing::stockJson(stock)).toJson(QJsonDocument::Compact));
-}
-
 StockChooser::StockChooser(const printing::StockCatalogue& catalogue,
-                           std::vector<LabelStock> custom, const QString& current, QWidget* parent)
+                           std::vector<LabelStock> custom, const printing::StockChoice& current,
+                           QWidget* parent)
     : QDialog(parent), m_catalogue(catalogue), m_own(std::move(custom)), m_current(current) {
     setupUi(this);
     connect(TextSearch, &QLineEdit::textChanged, this, &StockChooser::fill);
@@ -137,7 +128,8 @@ void StockChooser::fill() {
              s.paper, s.description});
         item->setData(0, Qt::UserRole, qulonglong(i));
         items.append(item);
-        if (!current && !m_current.isEmpty() && stockRef(s, m_catalogue) == m_current)
+        if (!current && !m_current.isNone() &&
+            printing::StockChoice::picked(s, m_catalogue) == m_current)
             current = item;
     }
     ListProducts->addTopLevelItems(items);
@@ -183,7 +175,7 @@ void StockChooser::addCustomSheet() {
     std::erase_if(kept, [&](const LabelStock& s) { return s.id == sheet.id; });
     kept.insert(kept.begin(), sheet);
     m_own = printing::StockCatalogue(std::move(kept));
-    m_current = stockRef(sheet, m_catalogue);
+    m_current = printing::StockChoice::picked(sheet, m_catalogue);
     TextSearch->clear();
     fill();
 }
@@ -211,9 +203,9 @@ std::optional<LabelStock> StockChooser::chosen() const {
     return s ? std::optional<LabelStock>(*s) : std::nullopt;
 }
 
-QString StockChooser::chosenRef() const {
+printing::StockChoice StockChooser::chosenChoice() const {
     const LabelStock* s = selected();
-    return s ? stockRef(*s, m_catalogue) : QString();
+    return s ? printing::StockChoice::picked(*s, m_catalogue) : printing::StockChoice();
 }
 
 } // namespace settings_ui

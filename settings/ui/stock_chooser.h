@@ -4,6 +4,7 @@
 // under a name.
 
 #include "printing/label_stock.h"
+#include "printing/stock_choice.h"
 
 #include "ui_custom_sheet_dialog.h"
 #include "ui_stock_chooser.h"
@@ -32,15 +33,14 @@ private:
 // The controls are the Designer form stock_chooser.ui.
 class StockChooser : public QDialog, public Ui::StockChooser {
 public:
-    // `custom` are the sheets the user kept; `current` is the stock's reference as the
-    // settings keep it (an id, a custom sheet's JSON, or "").
+    // `custom` are the sheets the user kept; `current` is the stock the settings print on.
     StockChooser(const printing::StockCatalogue& catalogue,
-                 std::vector<printing::LabelStock> custom, const QString& current,
+                 std::vector<printing::LabelStock> custom, const printing::StockChoice& current,
                  QWidget* parent = nullptr);
 
-    // The product chosen and the reference the settings keep of it; none before a choice.
+    // The product chosen and the choice the settings keep of it; none before a choice.
     std::optional<printing::LabelStock> chosen() const;
-    QString chosenRef() const;
+    printing::StockChoice chosenChoice() const;
     // The custom sheets, with those entered here.
     const std::vector<printing::LabelStock>& customSheets() const { return m_own.all(); }
 
@@ -55,11 +55,7 @@ private:
     const printing::StockCatalogue& m_catalogue;
     printing::StockCatalogue m_own; // the custom sheets
     std::vector<const printing::LabelStock*> m_shown;
-    QString m_current;
+    printing::StockChoice m_current;
 };
-
-// The reference the settings keep of a stock: a catalogue product's id, a custom sheet's
-// JSON.
-QString stockRef(const printing::LabelStock& stock, const printing::StockCatalogue& catalogue);
 
 } // namespace settings_ui

@@ -717,12 +717,12 @@ TEST_F(ReglagesTest, ChoosingLabelStock) {
             << r.LabelPlanche->text().toStdString();
     });
     EXPECT_EQ(entries()[q("STK")], q("avery-l7160"));
-    EXPECT_EQ(link.record.PLANCHE, q("avery-l7160"));
+    EXPECT_EQ(link.record.PLANCHE, printing::StockChoice::product(q("avery-l7160")));
     EXPECT_EQ(entries()[q("LPA")], q("2100")); // the product's A4 paper
 
     play(Reglages::TabSettings, [&](Reglages& r) { typeInto(r.NumericCoefCadreX, q("90")); });
     EXPECT_EQ(entries().count(q("STK")), 0u);
-    EXPECT_TRUE(link.record.PLANCHE.isEmpty());
+    EXPECT_TRUE(link.record.PLANCHE.isNone());
 
     play(Reglages::TabLabelSheets, [&](Reglages& r) {
         click(formatSelector(r, PaperFormatId::UsLetter));
@@ -751,7 +751,7 @@ TEST_F(ReglagesTest, CustomSheet) {
     });
     EXPECT_TRUE(entries()[q("STK")].contains(q("custom-shelf-strips")));
     EXPECT_TRUE(entries()[q("STKC")].contains(q("Shelf strips")));
-    const std::optional<printing::LabelStock> stock = settings::stockOf(link.record);
+    const std::optional<printing::LabelStock> stock = settings::stockOf(link.record).stock;
     ASSERT_TRUE(stock.has_value());
     EXPECT_EQ(stock->columns * stock->rows, 24);
 }

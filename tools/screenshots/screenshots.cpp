@@ -116,7 +116,8 @@ bool settingsPictures(const QString& folder, const QString& iniPath, const QStri
         click(dialog.ButtonChoisirPlanche);
     });
 
-    settings::write(store, settings::entries::kStock, QStringLiteral("avery-l7160"));
+    settings::write(store, settings::entries::kStock,
+                    printing::StockChoice::product(QStringLiteral("avery-l7160")).text());
     play(Reglages::TabPrinting, [&] {
         onNextDialog(
             dialogs,
