@@ -22,6 +22,7 @@
 #include "settings/print_settings.h"
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
+#include "settings/ui/stock_refusal.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -276,9 +277,10 @@ void Form1::creerCodebarre() {
     FONTCOURANTE = shown.fontFamily;
     showBarcode(shown);
     ToolStripTypeCode->setText(QString::fromLatin1(setup.statusType));
-    ToolStripStatusDigits->setText(symbology::isEan(m_symbology) ? QString::fromLatin1(setup.statusDigits)
-                                   : shown.isMatrix() ? code_entry::matrixStatus(*shown.matrix, code)
-                                                      : code_entry::code128Digits(code));
+    ToolStripStatusDigits->setText(
+        symbology::isEan(m_symbology) ? QString::fromLatin1(setup.statusDigits)
+        : shown.isMatrix()            ? code_entry::matrixStatus(*shown.matrix, code)
+                                      : code_entry::code128Digits(code));
     setTip(TextBox_CodeDessous, QString::number(code.size()) + QStringLiteral(" digits"));
     addToHistory(code);
 }
@@ -386,6 +388,8 @@ void Form1::ListPremiereEtiquette_Leave() {
 }
 
 void Form1::ButtonCartePlanche_Click() {
+    if (!settings_ui::stockUsable(*this, m_dialogs, this))
+        return;
     // The sheet as the print lays it out on the printer it would go to; without one, for PDF.
     printing::PrintJobSettings pj = settings::printJobSettings(*this);
     const platform::Printers printers = platform::installedPrinters();
@@ -394,10 +398,8 @@ void Form1::ButtonCartePlanche_Click() {
     const printing::SheetJob job = currentSheetJob();
     QPrinter printer(QPrinter::HighResolution);
     printing::preparePrinter(printer, pj);
-    const printing::LabelGrid grid = printing::sheetGrid(job, &printer);
-    printing_ui::FirstLabelDialog map(
-        grid, printing::barcodeLineHeight(job.content.fontFamily, grid.barcodePoints),
-        ListPremiereEtiquette->value(), this);
+    printing_ui::FirstLabelDialog map(printing::sheetGrid(job, &printer).sheet,
+                                      ListPremiereEtiquette->value(), this);
     if (m_dialogs.exec(map) != QDialog::Accepted)
         return;
     ListPremiereEtiquette->setValue(map.first());

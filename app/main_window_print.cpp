@@ -6,8 +6,10 @@
 #include "platform/printers.h"
 #include "printing/print_job.h"
 #include "printing/printer_setup.h"
+#include "printing/ui/print_preview.h"
 #include "settings/print_settings.h"
 #include "settings/ui/reglages.h"
+#include "settings/ui/stock_refusal.h"
 
 #include <QAction>
 #include <QLabel>
@@ -59,7 +61,7 @@ printing::SheetJob Form1::currentSheetJob() const {
         TxtCommentaire->text() == commentPlaceholder() ? QString() : TxtCommentaire->text();
     printing::SheetJob job = settings::sheetJob(*this, m_shown, title, comment, NBCODE_BARRES);
     job.firstLabel = ListPremiereEtiquette->value();
-    job.style.outlines = settings::outlinesShown(m_store);
+    settings::readDrawingChoices(m_store, job.style);
     return job;
 }
 
@@ -89,14 +91,14 @@ bool Form1::barcodeToPrint() {
 }
 
 void Form1::Apercu() {
-    if (!barcodeToPrint())
+    if (!barcodeToPrint() || !settings_ui::stockUsable(*this, m_dialogs, this))
         return;
     pRun.reset();
     ApercuUnitaire();
 }
 
 void Form1::impression() {
-    if (!barcodeToPrint())
+    if (!barcodeToPrint() || !settings_ui::stockUsable(*this, m_dialogs, this))
         return;
     pRun.reset();
     Imprimer();
@@ -124,28 +126,16 @@ void Form1::showStatusMessage(const QString& text) {
 }
 
 void Form1::ApercuUnitaire() {
-    printing::PrintJobSettings job = settings::printJobSettings(*this);
-    // The pages are laid out for the printer a print would go to; without one, for PDF.
-    const platform::Printers printers = platform::installedPrinters();
-    job.IMPRIMANTE =
-        printing::printerToUse(IMPRIMANTE, printers.names, printers.defaultName).printer;
-    QPrinter printer(QPrinter::HighResolution);
-    // Without any printer the preview still shows the pages, laid out for PDF output.
-    printing::preparePrinter(printer, job);
-    if (!labelsFit(m_dialogs, this, currentSheetJob(), printer))
-        return;
-    m_dialogs.preview(this, printer, printing::previewWindowSize(job), printing::kPreviewZoom,
-                      [this](QPrinter* target) {
-                          // The preview shows the labels where they belong; printed from
-                          // the preview window, they are corrected for the printer.
-                          pRun.calibration =
-                              printing::isPrinterJob(*target)
-                                  ? settings::printerCalibration(m_store, target->printerName())
-                                  : printing::Calibration{};
-                          printing::printPages(*target, [this](QPainter& painter) {
-                              return pDoc_PrintPage(painter);
-                          });
-                      });
+    printing_ui::showPrintPreview(
+        this, m_dialogs, *this, m_store,
+        [this](QPrinter& printer) {
+            return labelsFit(m_dialogs, this, currentSheetJob(), printer);
+        },
+        [this](QPrinter& target, const printing::Calibration& calibration) {
+            pRun.calibration = calibration;
+            printing::printPages(target,
+                                 [this](QPainter& painter) { return pDoc_PrintPage(painter); });
+        });
 }
 
 void Form1::Imprimer() {
@@ -159,6 +149,10 @@ void Form1::Imprimer() {
     const printing::SheetJob sheet = currentSheetJob();
     if (!labelsFit(m_dialogs, this, sheet, printer))
         return;
+    // Said before the job goes: what it prints worse than it should.
+    if (const QStringList warnings = printing::labelWarnings(sheet, &printer); !warnings.isEmpty())
+        m_dialogs.message(this, kTitle, warnings.join(QStringLiteral("\n\n")),
+                          platform::MessageIcon::Warning);
     // A stray count (1000 instead of 10) must not send a ream to the printer unasked.
     const int pages = printing::pageCount(printing::sheetGrid(sheet, &printer), sheet.count,
                                           sheet.firstLabel - 1);

@@ -30,7 +30,13 @@ void Form1::connectSettings() {
 }
 
 void Form1::openSettings(int tab) {
-    settingsDialog().open(tab);
+    Reglages& dialog = settingsDialog();
+    // Asked from the open dialog (its Preview): it shows the tab.
+    if (dialog.isVisible()) {
+        dialog.TabControl1->setCurrentIndex(tab);
+        return;
+    }
+    dialog.open(tab);
 }
 
 Reglages& Form1::settingsDialog() {

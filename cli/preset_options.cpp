@@ -4,9 +4,11 @@
 #include "platform/printers.h"
 #include "settings/number_text.h"
 #include "settings/presets.h"
+#include "settings/print_settings.h"
 #include "settings/settings_store.h"
 
 #include "printing/label_stock.h"
+#include "printing/stock_choice.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -52,10 +54,10 @@ namespace {
 // The settings with the preset of --preset applied.
 SheetSettings presetSettings(const QCommandLineParser& a);
 
-// The stock --stock or --stock-file names, and the reference the settings keep of it.
+// The stock --stock or --stock-file names, and the choice the settings keep of it.
 struct ChosenStock {
     std::optional<printing::LabelStock> stock;
-    QString ref;
+    printing::StockChoice choice;
     QString error;
 };
 
@@ -71,7 +73,7 @@ ChosenStock chosenStock(const QCommandLineParser& a) {
         const QString id = a.value(QStringLiteral("stock"));
         if (const printing::LabelStock* s = printing::StockCatalogue::installed().find(id)) {
             out.stock = *s;
-            out.ref = s->id;
+            out.choice = printing::StockChoice::product(s->id);
         } else {
             out.error =
                 QStringLiteral("unknown label stock %1 (see quillmark-cli stock list)").arg(id);
@@ -94,7 +96,7 @@ ChosenStock chosenStock(const QCommandLineParser& a) {
             return out;
         }
         out.stock = s;
-        out.ref = QString::fromUtf8(printing::stockJson(*s));
+        out.choice = printing::StockChoice::custom(*s);
     }
     return out;
 }
@@ -111,7 +113,9 @@ SheetSettings sheetSettings(const QCommandLineParser& a) {
         return out;
     }
     if (chosen.stock)
-        settings::applyStock(out.record, *chosen.stock, chosen.ref);
+        settings::applyStock(out.record, *chosen.stock, chosen.choice);
+    // A stock of the settings that cannot be had is never taken for none.
+    out.error = settings::stockRefusal(out.record);
     return out;
 }
 

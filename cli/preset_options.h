@@ -22,7 +22,8 @@ struct SheetSettings {
 
 // The user's settings as the main window loads them, with the preset of --preset applied
 // and then the label stock of --stock or --stock-file. With the roll's preset, --count is
-// also the roll's label count.
+// also the roll's label count. A label stock that cannot be had (a product of the settings
+// no longer installed) is an error, as printing from the windows refuses it.
 SheetSettings sheetSettings(const QCommandLineParser& args);
 
 } // namespace cli

@@ -38,6 +38,13 @@ double rounded(double v) {
     return std::round(v * 1000.0) / 1000.0;
 }
 
+// What a print does worse than it should, one line each on standard error; the print goes on.
+void warn(QTextStream& err, const QStringList& warnings) {
+    for (const QString& w : warnings)
+        err << "print: warning: " << w << "\n";
+    err.flush();
+}
+
 } // namespace
 
 std::unique_ptr<QPagedPaintDevice> layoutDevice(const settings::SettingsRecord& record, bool pdf,
@@ -55,12 +62,38 @@ std::unique_ptr<QPagedPaintDevice> layoutDevice(const settings::SettingsRecord& 
     return printer;
 }
 
+QString readDrawingOptions(const QCommandLineParser& a, printing::LabelStyle& style) {
+    const SettingsStore store;
+    settings::readDrawingChoices(store, style);
+    // Only the options given are asked for: layout takes none of these.
+    const QStringList given = a.optionNames();
+    style.outlines = given.contains(QStringLiteral("outlines"));
+    if (given.contains(QStringLiteral("rotate"))) {
+        const std::optional<int> turn = settings::turnFromText(a.value(QStringLiteral("rotate")));
+        if (!turn)
+            return QStringLiteral("--rotate must be auto, 0, 90, 180 or 270");
+        style.turn = *turn;
+    }
+    if (given.contains(QStringLiteral("dpi"))) {
+        if (!given.contains(QStringLiteral("pdf")))
+            return QStringLiteral("--dpi goes with --pdf: a printer's jobs always keep to its "
+                                  "own dots");
+        QString error;
+        style.pdfDotsPerInch =
+            numberOption(a, "dpi", settings::kLeastPdfDpi, settings::kMostPdfDpi, 0, error);
+        if (!error.isEmpty())
+            return error;
+    }
+    return {};
+}
+
 int startOption(const QCommandLineParser& a, QString& error) {
     // No page holds more labels than a print counts.
     return numberOption(a, "start", 1, settings::controls::kLabelCount.hi, 1, error);
 }
 
-QByteArray layoutJson(const printing::LabelGrid& g, float lineHeight, int firstLabel) {
+QByteArray layoutJson(const printing::LabelGrid& g, float lineHeight, int firstLabel,
+                      const QStringList& warnings) {
     QJsonObject o;
     o.insert("columns", g.columns);
     o.insert("rows", g.rows);
@@ -76,19 +109,20 @@ QByteArray layoutJson(const printing::LabelGrid& g, float lineHeight, int firstL
     o.insert("page_height_mm", g.pageHeightMm);
     o.insert("hard_top_margin", rounded(g.hardTopMarginPu));
     o.insert("hard_left_margin", rounded(g.hardLeftMarginPu));
-    o.insert("stock", g.stock ? g.stock->id : QString());
+    o.insert("stock", g.sheet.stockId);
     QJsonArray labels;
-    for (const QRectF& r : printing::labelRectsMm(g, lineHeight))
+    for (const QRectF& r : printing::labelRectsMm(g.sheet))
         labels.append(
             QJsonArray{rounded(r.x()), rounded(r.y()), rounded(r.width()), rounded(r.height())});
     o.insert("labels_mm", labels);
     o.insert("first_label", firstLabel);
+    o.insert("warnings", QJsonArray::fromStringList(warnings));
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
 int printToOutput(const QCommandLineParser& a, QTextStream& err, printing::PrintJobSettings pj,
                   const QString& docName, printing::LabelSource& source,
-                  const std::function<QString(QPaintDevice*)>& refusal,
+                  const std::function<QString(QPaintDevice*, QStringList&)>& refusal,
                   const std::function<bool(QPagedPaintDevice&)>& paint,
                   const printing::SharedPagesRender& pdfPaint) {
     const SettingsStore store;
@@ -109,8 +143,10 @@ int printToOutput(const QCommandLineParser& a, QTextStream& err, printing::Print
         scratch.open(QIODevice::WriteOnly);
         QPdfWriter probe(&scratch);
         printing::preparePdf(probe, pj);
-        if (const QString tooWide = refusal(&probe); !tooWide.isEmpty())
+        QStringList warnings;
+        if (const QString tooWide = refusal(&probe, warnings); !tooWide.isEmpty())
             return fail(err, "print", tooWide);
+        warn(err, warnings);
         const QString path = a.value(QStringLiteral("pdf"));
         const platform::FileWriteResult written =
             pdfPaint ? printing::writePdfFile(path, pj, docName, pdfPaint)
@@ -131,8 +167,10 @@ int printToOutput(const QCommandLineParser& a, QTextStream& err, printing::Print
     QPrinter printer(QPrinter::HighResolution);
     printing::preparePrinter(printer, pj);
     printer.setDocName(docName);
-    if (const QString tooWide = refusal(&printer); !tooWide.isEmpty())
+    QStringList warnings;
+    if (const QString tooWide = refusal(&printer, warnings); !tooWide.isEmpty())
         return fail(err, "print", tooWide);
+    warn(err, warnings);
     if (!paint(printer))
         return fail(err, "print", printing::printFailed(pj.IMPRIMANTE));
     return 0;
@@ -177,14 +215,20 @@ int print(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     if (!startError.isEmpty())
         return fail(err, "print", startError);
     printing::SheetJob job = settings::sheetJob(
-        record, printing::makeShownBarcode(t.symbology, t.code, t.matrix), a.value(QStringLiteral("title")),
-        a.value(QStringLiteral("comment")), count);
+        record, printing::makeShownBarcode(t.symbology, t.code, t.matrix),
+        a.value(QStringLiteral("title")), a.value(QStringLiteral("comment")), count);
     job.firstLabel = firstLabel;
-    job.style.outlines = a.isSet(QStringLiteral("outlines"));
+    if (const QString wrong = readDrawingOptions(a, job.style); !wrong.isEmpty())
+        return fail(err, "print", wrong);
     printing::SheetRun run;
     return printToOutput(
         a, err, settings::printJobSettings(record), QStringLiteral("Quillmark ") + t.code, run,
-        [&](QPaintDevice* device) { return printing::labelWidthRefusal(job, device); },
+        [&](QPaintDevice* device, QStringList& warnings) {
+            const QString refusal = printing::labelWidthRefusal(job, device);
+            if (refusal.isEmpty())
+                warnings = printing::labelWarnings(job, device);
+            return refusal;
+        },
         [&](QPagedPaintDevice& device) { return run.printAll(device, job); },
         [&](QPagedPaintDevice& device, printing::PageCopies* copies) {
             return run.printAll(device, job, copies);
@@ -222,7 +266,7 @@ int layout(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
     if (const QString refusal = printing::firstLabelRefusal(firstLabel, g); !refusal.isEmpty())
         return fail(err, "layout", refusal);
     out << layoutJson(g, printing::barcodeLineHeight(job.content.fontFamily, g.barcodePoints),
-                      firstLabel)
+                      firstLabel, printing::labelWarnings(job, device.get()))
         << "\n";
     return 0;
 }
@@ -235,13 +279,15 @@ Command printCommand() {
                                       valueOption("comment", "TEXT"), valueOption("count", "N"),
                                       valueOption("pdf", "FILE"), valueOption("printer", "NAME"),
                                       valueOption("sheet", "FILE"), valueOption("start", "N"),
-                                      flagOption("outlines"),
+                                      flagOption("outlines"), valueOption("rotate", "TURN"),
+                                      valueOption("dpi", "N"),
                                       valueOption("calibration", "PRINTER")} +
                 presetOptions() + matrixOptions(),
             "  print --type TYPE [--title TEXT] [--comment TEXT] [--count N] [--start N]\n"
             "        [--outlines] [--preset CODE [--roll WxH]] [--stock ID | --stock-file FILE]\n"
-            "        [--ecc L|M|Q|H] [--rectangular] [--domain URL]\n"
-            "        (--pdf FILE [--calibration PRINTER] | --printer NAME) CODE\n"
+            "        [--rotate auto|0|90|180|270] [--ecc L|M|Q|H] [--rectangular]\n"
+            "        [--domain URL]\n"
+            "        (--pdf FILE [--dpi N] [--calibration PRINTER] | --printer NAME) CODE\n"
             "      Prints a sheet of identical labels of CODE, as the main window prints it:\n"
             "      into a PDF file, or on the named printer. N defaults to the number of labels\n"
             "      in the settings (1 to 9999). A QR Code or Data Matrix stands beside the\n"
@@ -261,7 +307,24 @@ Command printCommand() {
             "                      on it; the page is the product's paper\n"
             "      --stock-file F  the same for a product described in a JSON file of the\n"
             "                      form stock show prints\n"
+            "                      Without either, the stock of the settings; one that can\n"
+            "                      no longer be had (not in the catalogue, glabels-data\n"
+            "                      removed) is refused, here and by layout and calibrate,\n"
+            "                      and nothing is written.\n"
             "      --start N       a sheet partly used: the first page starts at label N\n"
+            "      --rotate TURN   on label stock, turn every label's content clockwise by 0,\n"
+            "                      90, 180 or 270 degrees, or with auto (the default of the\n"
+            "                      settings) by 90 degrees only when it fits no other way\n"
+            "      --dpi N         make the PDF file for a printer of N dots per inch (100 to\n"
+            "                      2400; 203 or 300 for thermal printers): every module and\n"
+            "                      bar a whole number of its dots, on its grid. Without it,\n"
+            "                      the resolution chosen on the Printing tab of the settings\n"
+            "                      (any by default: exact shapes)\n"
+            "      On label stock the symbol is sized to its label: the largest module that\n"
+            "      fits its width (within the symbology's range, the barcode size as the\n"
+            "      preferred one), bars as tall as the texts leave room for; titles and\n"
+            "      comments shrink first. A label its content does not fit is refused with\n"
+            "      what does not fit.\n"
             "                      (from 1, counted row by row) and leaves the labels before\n"
             "                      it empty; later pages are full. N beyond the labels of a\n"
             "                      page is refused. Default 1.\n"
@@ -274,8 +337,8 @@ Command printCommand() {
             "      A barcode too wide for its label is drawn with smaller modules, down to\n"
             "      the smallest its symbology allows; below that the print is refused.\n"
             "  print --sheet FILE.tab [--preset CODE [--roll WxH] [--count N]] [--start N]\n"
-            "        [--outlines] [--stock ID | --stock-file FILE]\n"
-            "        (--pdf FILE [--calibration PRINTER] | --printer NAME)\n"
+            "        [--outlines] [--stock ID | --stock-file FILE] [--rotate TURN]\n"
+            "        (--pdf FILE [--dpi N] [--calibration PRINTER] | --printer NAME)\n"
             "      Prints a data sheet file as the data sheet window prints its rows: every\n"
             "      row in its own symbology with its title, comment and number of copies,\n"
             "      the copies of all rows filling the pages one after the other. A file the\n"
@@ -286,7 +349,8 @@ Command printCommand() {
             "      As in the data sheet window, a row prints at most 9999 labels, a run at\n"
             "      most 10000000, and a code longer than any barcode that could fit the\n"
             "      page is refused, the row named.\n"
-            "      --start N, --outlines and --calibration as for print: the rows' copies fill\n"
+            "      --start N, --outlines, --rotate, --dpi and --calibration as for print: the\n"
+            "      rows' copies fill\n"
             "      the first page from label N.\n",
             print};
 }
@@ -354,6 +418,9 @@ int calibrationPage(const QCommandLineParser& a, QTextStream& err) {
     QPrinter printer(QPrinter::HighResolution);
     printing::preparePrinter(printer, pj);
     printer.setDocName(docName);
+    if (const QString margins = printing::calibrationMarginWarning(&printer); !margins.isEmpty())
+        err << "calibrate: warning: " << margins << "\n";
+    err.flush();
     if (!paint(printer))
         return fail(err, "calibrate", printing::printFailed(pj.IMPRIMANTE));
     return 0;
@@ -450,7 +517,10 @@ Command layoutCommand() {
             "      ID, or \"\") and labels_mm: every label of a page as [x, y, width,\n"
             "      height] in millimetres from the paper's top-left corner, and first_label:\n"
             "      the label of --start N the first page starts at (1 without it; refused\n"
-            "      beyond the labels of a page, as print refuses it). The grid is that\n"
+            "      beyond the labels of a page, as print refuses it), and warnings: what\n"
+            "      print would warn of on standard error (labels reaching into the\n"
+            "      printer's unprintable margin, EAN bars under half their standard height).\n"
+            "      The grid is that\n"
             "      of the printer in the settings, or of PDF output (no margins) with --pdf\n"
             "      or when no printer is installed. --preset, --roll, --count, --stock and\n"
             "      --stock-file as for print.\n"

@@ -25,7 +25,12 @@ std::unique_ptr<QPagedPaintDevice> layoutDevice(const settings::SettingsRecord& 
 
 // The grid as the one-line JSON object layout prints, with the barcode line height and the
 // label the first page starts at.
-QByteArray layoutJson(const printing::LabelGrid& grid, float lineHeight, int firstLabel = 1);
+QByteArray layoutJson(const printing::LabelGrid& grid, float lineHeight, int firstLabel = 1,
+                      const QStringList& warnings = {});
+
+// The drawing choices of a print: the turn and PDF resolution the settings keep, or those of
+// --rotate and --dpi (with --pdf only), and --outlines. The reason when an option is wrong.
+QString readDrawingOptions(const QCommandLineParser& args, printing::LabelStyle& style);
 
 // The label of --start (from 1, row by row; 1 without it), or 0 with `error` set when it is
 // not a number from 1 to 9999. Whether a page holds that many labels is the print's refusal.
@@ -40,7 +45,7 @@ int startOption(const QCommandLineParser& args, QString& error);
 int printToOutput(const QCommandLineParser& args, QTextStream& err,
                   printing::PrintJobSettings settings, const QString& docName,
                   printing::LabelSource& source,
-                  const std::function<QString(QPaintDevice*)>& refusal,
+                  const std::function<QString(QPaintDevice*, QStringList&)>& refusal,
                   const std::function<bool(QPagedPaintDevice&)>& paint,
                   const printing::SharedPagesRender& pdfPaint = {});
 

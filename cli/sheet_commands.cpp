@@ -56,7 +56,8 @@ int runSeries(const QCommandLineParser& a, QTextStream& out, QTextStream& err) {
         for (const symbology::Descriptor& d : symbology::all())
             tags << QLatin1Char('"') + QLatin1String(d.sheetTag) + QLatin1Char('"');
         return fail(err, "series",
-                    QStringLiteral("--type must be one of %1, or %2").arg(tags.join(QStringLiteral(", ")), symbologyNames()));
+                    QStringLiteral("--type must be one of %1, or %2")
+                        .arg(tags.join(QStringLiteral(", ")), symbologyNames()));
     }
     in.from = a.value(QStringLiteral("from"));
     in.to = a.value(QStringLiteral("to"));
@@ -216,7 +217,10 @@ void startSheetRun(const QCommandLineParser& a, SheetToPrint& out) {
     job.style = settings::labelStyle(out.record);
     job.mainWindowCaption = symbology::hasCaption(selected);
     job.firstLabel = firstLabel;
-    job.style.outlines = a.isSet(QStringLiteral("outlines"));
+    if (const QString wrong = readDrawingOptions(a, job.style); !wrong.isEmpty()) {
+        out.error = wrong;
+        return;
+    }
     out.run.start(out.rows, job);
 }
 
@@ -234,10 +238,10 @@ int printSheet(const QCommandLineParser& a, QTextStream&, QTextStream& err) {
     const printing::GridSettings grid = settings::gridSettings(s.record);
     return printToOutput(
         a, err, settings::printJobSettings(s.record), QStringLiteral("Quillmark data sheet"), s.run,
-        [&](QPaintDevice* device) {
+        [&](QPaintDevice* device, QStringList& warnings) {
             // The limits first: they never encode or measure a code.
             const QString beyond = datasheet::sheetLimitRefusal(s.rows, grid, device);
-            return beyond.isEmpty() ? s.run.widthRefusal(device) : beyond;
+            return beyond.isEmpty() ? s.run.widthRefusal(device, &warnings) : beyond;
         },
         [&](QPagedPaintDevice& device) { return printing::printRun(device, s.run); });
 }
@@ -257,8 +261,11 @@ int layoutSheet(const QCommandLineParser& a, QTextStream& out, QTextStream& err)
     if (const QString refusal = printing::firstLabelRefusal(s.run.skipped() + 1, *g);
         !refusal.isEmpty())
         return fail(err, "layout", refusal);
+    QStringList warnings;
+    if (const QString margin = printing::marginWarning(*g, device.get()); !margin.isEmpty())
+        warnings << margin;
     out << layoutJson(*g, printing::barcodeLineHeight(s.run.gridFamily(), g->barcodePoints),
-                      s.run.skipped() + 1)
+                      s.run.skipped() + 1, warnings)
         << "\n";
     return 0;
 }

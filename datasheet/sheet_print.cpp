@@ -31,6 +31,7 @@ int familyIndex(const QString& family) {
 void putSymbol(printing::LabelContent& content, Symbology s, const QString& code,
                const symbology::MatrixOptions& options) {
     content.fontFamily = symbology::layoutFontFamily(s);
+    content.symbology = s;
     if (symbology::isMatrix(s)) {
         content.matrix = symbology::matrixOf(s, code, options);
         content.quietModules = symbology::describe(s).quietModulesOutside;
@@ -128,7 +129,6 @@ std::optional<printing::LabelGrid> SheetPrintRun::grid(QPaintDevice* device) con
     printing::GridInput in;
     in.settings = m_job.grid;
     in.hardTopMarginPu = printing::hardTopMarginPu(device);
-    in.stock = m_job.grid.stock;
     in.hardLeftMarginPu = printing::hardLeftMarginPu(device);
     in.lineHeightPu = printing::barcodeLineHeight(family, points);
     in.captionReserved = m_captionRows || m_job.mainWindowCaption;
@@ -188,7 +188,7 @@ QString SheetPrintRun::dataRefusal() const {
     return {};
 }
 
-QString SheetPrintRun::widthRefusal(QPaintDevice* device) const {
+QString SheetPrintRun::widthRefusal(QPaintDevice* device, QStringList* warnings) const {
     if (const QString data = dataRefusal(); !data.isEmpty())
         return data;
     const std::optional<printing::LabelGrid> g = grid(device);
@@ -196,7 +196,7 @@ QString SheetPrintRun::widthRefusal(QPaintDevice* device) const {
         return {};
     if (const QString start = printing::firstLabelRefusal(m_job.firstLabel, *g); !start.isEmpty())
         return start;
-    if (!g->stock) {
+    if (g->sheet.cells == printing::CellKind::Bands) {
         const Widest widest = widestSymbol(device, *g);
         if (widest.row < 0)
             return {};
@@ -206,10 +206,16 @@ QString SheetPrintRun::widthRefusal(QPaintDevice* device) const {
                 .arg(widest.row + 1)
                 .arg((*m_rows)[size_t(widest.row)][Column::Code].value_or(QString()), refusal);
     }
-    return fitRefusal(device, *g);
+    if (warnings) {
+        if (const QString margin = printing::marginWarning(*g, device); !margin.isEmpty())
+            *warnings << margin;
+    }
+    return fitRefusal(device, *g, warnings);
 }
 
-QString SheetPrintRun::fitRefusal(QPaintDevice* device, const printing::LabelGrid& grid) const {
+QString SheetPrintRun::fitRefusal(QPaintDevice* device, const printing::LabelGrid& grid,
+                                  QStringList* warnings) const {
+    bool warned = false;
     // Every row that prints is laid out as its labels will be, the first that does not fit
     // named.
     for (int i = 0; i < int(m_rows->size()); ++i) {
@@ -225,11 +231,15 @@ QString SheetPrintRun::fitRefusal(QPaintDevice* device, const printing::LabelGri
         content.title = row[Column::Titre].value_or(QString());
         content.comment = row[Column::Commentaire].value_or(QString());
         printing::LabelFit fit;
-        printing::labelCell(device, grid, 0, content, m_job.style,
-                            printing::barcodeLineHeight(symbology::layoutFontFamily(*s), grid.barcodePoints),
-                            &fit);
+        printing::labelCell(
+            device, grid, 0, content, m_job.style,
+            printing::barcodeLineHeight(symbology::layoutFontFamily(*s), grid.barcodePoints), &fit);
         if (!fit.fits)
             return printing::labelFitRefusal(fit, *row[Column::Code], i + 1);
+        if (warnings && !warned && !fit.warning.isEmpty()) {
+            *warnings << printing::labelFitWarning(fit, *row[Column::Code], i + 1);
+            warned = true;
+        }
     }
     return {};
 }
@@ -247,7 +257,6 @@ std::optional<printing::LabelGrid> SheetPrintRun::pageGrid(QPaintDevice* device)
     m_family = gridFamily();
     m_heights = {-1, -1};
     m_heightPoints = g->barcodePoints;
-    m_gridLineHeight = lineHeightOf(m_family, g->barcodePoints);
     return g;
 }
 

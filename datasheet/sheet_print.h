@@ -10,6 +10,7 @@
 #include "printing/print_job.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -73,13 +74,16 @@ public:
     Widest widestSymbol(QPaintDevice* device, const printing::LabelGrid& grid) const;
     // Why the labels cannot be printed on `device`, or "" when they can: a row whose GS1
     // data is refused (dataRefusal), or whose barcode is wider than the page's printable
-    // width, is named with the reason.
-    QString widthRefusal(QPaintDevice* device) const;
+    // width, is named with the reason. `warnings`, when given, receives what prints worse
+    // than it should (labels in the printer's unprintable margin, the first row whose EAN
+    // bars are well under their standard height).
+    QString widthRefusal(QPaintDevice* device, QStringList* warnings = nullptr) const;
     // The first row that prints whose GS1 data (EAN 128, GS1 DATAMATRIX, GS1 DIGITAL LINK)
     // is refused, named by number and code with the reason; "" when there is none.
     QString dataRefusal() const;
     // Why a row's labels cannot be drawn whole on `grid`, naming the first such row.
-    QString fitRefusal(QPaintDevice* device, const printing::LabelGrid& grid) const;
+    QString fitRefusal(QPaintDevice* device, const printing::LabelGrid& grid,
+                       QStringList* warnings) const;
     // Pages the run takes on `device`.
     int pageCount(QPaintDevice* device) const;
 
@@ -91,7 +95,6 @@ public:
     const printing::LabelStyle& style() const override { return m_job.style; }
     bool remains() const override;
     int skipped() const override { return m_job.firstLabel - 1; }
-    float gridLineHeight() const override { return m_gridLineHeight; }
     void pageBreak() override;
     void finish() override;
 
@@ -112,7 +115,6 @@ private:
     int m_heightPoints = 0;
     printing::LabelContent m_content;
     float m_lineHeight = 0;
-    float m_gridLineHeight = 0; // H of the grid's family
 };
 
 } // namespace datasheet

@@ -1,5 +1,6 @@
 #include "printing/bar_renderer.h"
 
+#include <QList>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -119,6 +120,94 @@ bool drawSnappedBarcode(QPainter& painter, const BarcodeShape& shape, const Barc
     }
     painter.restore();
     return true;
+}
+
+double deviceDot(const QPaintDevice* device, int pdfDotsPerInch) {
+    if (snapsToPixels(device))
+        return 1;
+    if (pdfDotsPerInch > 0 && device)
+        return double(device->logicalDpiX()) / pdfDotsPerInch;
+    return 0;
+}
+
+namespace {
+
+// `v` on the grid of `dot` device units (unchanged without one).
+double onGrid(double v, double dot) {
+    return dot > 0 ? std::round(v / dot) * dot : v;
+}
+
+// A length on whole dots, at least one.
+double wholeDots(double v, double dot) {
+    return dot > 0 ? std::max(1.0, std::round(v / dot)) * dot : v;
+}
+
+} // namespace
+
+void drawSizedBars(QPainter& painter, const BarcodeShape& shape, const SizedBars& bars,
+                   const QColor& colour) {
+    if (!shape.isValid() || shape.bars.empty() || bars.modulePu <= 0)
+        return;
+    const QTransform toDevice = painter.deviceTransform();
+    // The line's axes on the device: along the bars' row, and down them. A quarter turn
+    // keeps both on the device's axes.
+    const QPointF origin = toDevice.map(bars.topLeft);
+    const QPointF along = toDevice.map(bars.topLeft + QPointF(1, 0)) - origin;
+    const QPointF down = toDevice.map(bars.topLeft + QPointF(0, 1)) - origin;
+    const double alongScale = std::hypot(along.x(), along.y());
+    const double downScale = std::hypot(down.x(), down.y());
+    if (alongScale <= 0 || downScale <= 0)
+        return;
+    const QPointF ax = along / alongScale;
+    const QPointF ay = down / downScale;
+    const bool square = (std::abs(ax.x()) < 1e-9 || std::abs(ax.y()) < 1e-9) &&
+                        (std::abs(ay.x()) < 1e-9 || std::abs(ay.y()) < 1e-9);
+    const double dot = square ? deviceDot(painter.device(), bars.pdfDotsPerInch) : 0;
+
+    const double module = wholeDots(bars.modulePu * alongScale, dot);
+    const double barHeight = wholeDots(bars.barHeightPu * downScale, dot);
+    const double em = module / shape.moduleEm; // device units per em, as the module goes
+    const QPointF start(onGrid(origin.x(), dot), onGrid(origin.y(), dot));
+    double dataBottom = shape.bars.front().bottom;
+    for (const BarcodeShape::Bar& b : shape.bars)
+        dataBottom = std::min(dataBottom, b.bottom);
+    // A point `a` along the line and `d` down from the bars' top, on the device.
+    const auto at = [&](double a, double d) { return start + ax * a + ay * d; };
+
+    // A PDF file's rasteriser may paint every dot a shape touches, even at its edge: the
+    // bars keep a hair inside their dots' edges, so that they paint their dots exactly.
+    const double hair = dot > 0 && !snapsToPixels(painter.device()) ? dot / 32 : 0;
+    QList<QRectF> rects;
+    rects.reserve(qsizetype(shape.bars.size()));
+    for (const BarcodeShape::Bar& b : shape.bars) {
+        // Every bar starts at the bars' top; those that reach below the data bars (EAN
+        // guards) go as much further as the module makes them.
+        const double length =
+            barHeight + (b.bottom > dataBottom ? wholeDots((b.bottom - dataBottom) * em, dot) : 0);
+        rects.append(QRectF(at(b.module * module, 0), at((b.module + b.modules) * module, length))
+                         .normalized()
+                         .adjusted(hair, hair, -hair, -hair));
+    }
+    painter.save();
+    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.setRenderHint(QPainter::Antialiasing, dot == 0 && !square);
+    painter.drawRects(rects.constData(), int(rects.size()));
+    if (!shape.figures.empty()) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        for (const BarcodeShape::Figure& f : shape.figures) {
+            // The figure's top centre, as far below the data bars as in the font.
+            const QPointF place =
+                at(f.centre / shape.moduleEm * module, barHeight + (f.top - dataBottom) * em);
+            const QTransform t(ax.x() * em, ax.y() * em, ay.x() * em, ay.y() * em, place.x(),
+                               place.y());
+            QTransform fromOutline;
+            fromOutline.translate(-f.bounds.center().x(), -f.bounds.top());
+            painter.drawPath((fromOutline * t).map(painterPath(*f.outline)));
+        }
+    }
+    painter.restore();
 }
 
 } // namespace printing

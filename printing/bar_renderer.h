@@ -8,6 +8,7 @@
 #include "printing/barcode_shape.h"
 
 #include <QColor>
+#include <QPointF>
 #include <QRectF>
 
 class QPainter;
@@ -42,5 +43,28 @@ struct BarcodePlacement {
 // painter's transform turns or mirrors the line.
 bool drawSnappedBarcode(QPainter& painter, const BarcodeShape& shape, const BarcodePlacement& place,
                         const QColor& colour);
+
+// How a linear symbol is drawn at a size of its own: modules `modulePu` wide, data bars
+// `barHeightPu` tall from `topLeft` (the line's left edge, quiet zone included, at the bars'
+// top), what hangs below them in proportion to the module. In the painter's units, which may
+// be turned by quarter turns.
+struct SizedBars {
+    QPointF topLeft;
+    double modulePu = 0;
+    double barHeightPu = 0;
+    // The printer dots the bars keep to, per inch, where the device does not draw whole
+    // pixels itself (PDF files made for a printer); 0: none.
+    int pdfDotsPerInch = 0;
+};
+
+// Draws `shape` as `bars` says, as filled rectangles, the figures as outlines. On devices that
+// draw whole pixels, and on PDF output given the printer's dots, every module and bar is a
+// whole number of dots with its edges on the dot grid.
+void drawSizedBars(QPainter& painter, const BarcodeShape& shape, const SizedBars& bars,
+                   const QColor& colour);
+
+// The device units of one printer dot on `device`: 1 where it draws whole pixels, the share
+// of `pdfDotsPerInch` otherwise; 0 for none.
+double deviceDot(const QPaintDevice* device, int pdfDotsPerInch);
 
 } // namespace printing

@@ -61,22 +61,14 @@ void drawRulers(QPainter& painter, double widthMm, double heightMm) {
 
 } // namespace
 
-std::vector<QRectF> labelRectsMm(const LabelGrid& grid, float H) {
+std::vector<QRectF> labelRectsMm(const LabelSheet& sheet) {
     std::vector<QRectF> labels;
-    const int count = std::max(1, grid.labelsPerPage);
-    constexpr double kMmPerUnit = 25.4 / kPrintUnitsPerInch;
-    for (int i = 0; i < count; ++i) {
-        QRectF r = grid.stock
-                       ? stockLabelRect(grid, i)
-                       : cellLayout(grid, labelPosition(grid, i), H, grid.captionReserved).frame;
-        r.translate(grid.hardLeftMarginPu, grid.hardTopMarginPu);
-        labels.emplace_back(r.x() * kMmPerUnit, r.y() * kMmPerUnit, r.width() * kMmPerUnit,
-                            r.height() * kMmPerUnit);
-    }
+    for (int i = 0; i < sheet.count(); ++i)
+        labels.push_back(sheet.labelMm(i));
     return labels;
 }
 
-void drawCalibrationPage(QPainter& painter, const LabelGrid& grid, float H,
+void drawCalibrationPage(QPainter& painter, const LabelSheet& sheet,
                          const CalibrationPageText& text, const Calibration& calibration) {
     QPaintDevice* device = painter.device();
     usePrintUnits(painter, device);
@@ -86,10 +78,9 @@ void drawCalibrationPage(QPainter& painter, const LabelGrid& grid, float H,
     painter.translate(-hardLeftMarginPu(device), -hardTopMarginPu(device));
     painter.scale(kPrintUnitsPerMmExact, kPrintUnitsPerMmExact);
 
-    drawRulers(painter, grid.stock ? grid.stock->paperWidthMm : grid.pageWidthMm,
-               grid.stock ? grid.stock->paperHeightMm : grid.pageHeightMm);
-    const std::vector<QRectF> labels = labelRectsMm(grid, H);
-    const double radius = grid.stock ? grid.stock->cornerRadiusMm : 0.0;
+    drawRulers(painter, sheet.paperMm.width(), sheet.paperMm.height());
+    const std::vector<QRectF> labels = labelRectsMm(sheet);
+    const double radius = sheet.cornerRadiusPu / kPrintUnitsPerMmExact;
     painter.setBrush(Qt::NoBrush);
     for (const QRectF& label : labels) {
         painter.setPen(QPen(QColor(64, 64, 64), kPenMm));
@@ -119,12 +110,24 @@ void drawCalibrationPage(QPainter& painter, const LabelGrid& grid, float H,
     drawTextLines(painter, box, lines, 7);
 }
 
-bool printCalibrationPage(QPagedPaintDevice& device, const LabelGrid& grid, float H,
+QString calibrationMarginWarning(QPaintDevice* device) {
+    const double top = hardTopMarginPu(device) / kPrintUnitsPerMmExact;
+    const double left = hardLeftMarginPu(device) / kPrintUnitsPerMmExact;
+    if (top < 0.1 && left < 0.1)
+        return {};
+    return QStringLiteral("The printer cannot print the first %1 mm at the top of the paper and "
+                          "%2 mm at its left: the calibration page's rulers along those edges "
+                          "lose what lies there. Measure from the labels' crosses.")
+        .arg(top, 0, 'f', 1)
+        .arg(left, 0, 'f', 1);
+}
+
+bool printCalibrationPage(QPagedPaintDevice& device, const LabelSheet& sheet,
                           const CalibrationPageText& text, const Calibration& calibration) {
     QPainter painter(&device);
     if (!painter.isActive())
         return false;
-    drawCalibrationPage(painter, grid, H, text, calibration);
+    drawCalibrationPage(painter, sheet, text, calibration);
     return painter.end();
 }
 

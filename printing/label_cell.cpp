@@ -1,5 +1,6 @@
 #include "printing/label_cell.h"
 
+#include "printing/bar_renderer.h"
 #include "printing/barcode_shape.h"
 #include "printing/label_lines.h"
 #include "symbology/symbology.h"
@@ -15,63 +16,10 @@ namespace printing {
 
 using namespace label_lines;
 
-namespace {
-
-// The symbology row of a barcode font; the first of those drawn with it.
-const symbology::Descriptor* descriptorOf(const QString& family) {
-    for (const symbology::Descriptor& d : symbology::all()) {
-        if (family == QLatin1String(d.fontFamily))
-            return &d;
-    }
-    return nullptr;
-}
-
-// Where a line of barcode glyphs puts its ink, in ems.
-struct SymbolInk {
-    bool valid = false;
-    double moduleEm = 0;
-    double advanceEm = 0;   // the glyphs' advance
-    double neededEm = 0;    // the advance and the quiet zones beyond it
-    double inkCentreEm = 0; // from the start of the line
-    double inkTopEm = 0;    // from the top of the line
-    double inkBottomEm = 0;
-};
-
-SymbolInk symbolInk(const QString& family, const QString& glyphs) {
-    SymbolInk ink;
-    if (glyphs.isEmpty())
-        return ink;
-    const std::shared_ptr<const BarcodeShape> shape = barcodeShape(family, glyphs);
-    if (!shape->isValid() || shape->bars.empty())
-        return ink;
-    const symbology::Descriptor* d = descriptorOf(family);
-    const int quiet = d ? d->quietModulesOutside : 0;
-    ink.valid = true;
-    ink.moduleEm = shape->moduleEm;
-    ink.advanceEm = shape->modules * shape->moduleEm;
-    ink.neededEm = (shape->modules + 2 * quiet) * shape->moduleEm;
-    double left = shape->bars.front().module * shape->moduleEm;
-    double right = 0;
-    double top = 0;
-    for (const BarcodeShape::Bar& bar : shape->bars) {
-        left = std::min(left, bar.module * shape->moduleEm);
-        right = std::max(right, (bar.module + bar.modules) * shape->moduleEm);
-        top = std::min(top, bar.top);
-    }
-    for (const BarcodeShape::Figure& figure : shape->figures) {
-        left = std::min(left, figure.centre - figure.bounds.width() / 2);
-        right = std::max(right, figure.centre + figure.bounds.width() / 2);
-        top = std::min(top, figure.top);
-    }
-    ink.inkCentreEm = (left + right) / 2;
-    ink.inkTopEm = shape->ascent + top;
-    ink.inkBottomEm = shape->ascent + shape->inkBottom;
-    return ink;
-}
+namespace label_lines {
 
 // The caption's point size: the text base, or less so that the code stays on one line.
-double captionPoints(const QString& caption, double points, const QPaintDevice* device,
-                     double width) {
+double captionFit(const QString& caption, double points, const QPaintDevice* device, double width) {
     if (caption.isEmpty() || width <= 0)
         return points;
     // Every label of a data sheet measures its caption: the metrics are made once.
@@ -91,11 +39,15 @@ double captionPoints(const QString& caption, double points, const QPaintDevice* 
     return natural > width ? points * width / natural * 0.98 : points;
 }
 
+} // namespace label_lines
+
+namespace {
+
 // The smallest module of a symbol: its symbology's, or the chosen one when that is
 // smaller already (a small size class prints as it always has when it fits).
-double smallestModuleMm(const QString& family, double chosenModuleMm) {
-    const symbology::Descriptor* d = descriptorOf(family);
-    const double smallest = d ? d->smallestModuleMm : 0.25;
+double smallestModuleMm(const LabelContent& content, double chosenModuleMm) {
+    const std::optional<symbology::Symbology> s = symbologyOf(content);
+    const double smallest = s ? symbology::describe(*s).smallestModuleMm : 0.25;
     return std::min(smallest, chosenModuleMm);
 }
 
@@ -110,7 +62,7 @@ CellLayout gridCell(QPaintDevice* device, const LabelGrid& grid, const LabelCont
     fit.roomMm = QSizeF(width * kMmPerPu, cell.frame.height() * kMmPerPu);
     if (ink.moduleEm > 0) {
         const double chosenModule = ink.moduleEm * points * kPuPerPoint * kMmPerPu;
-        const double smallest = smallestModuleMm(content.fontFamily, chosenModule);
+        const double smallest = smallestModuleMm(content, chosenModule);
         // The grid's gaps hold the quiet zones: the glyphs keep to the label's width.
         const double needed = ink.advanceEm * points * kPuPerPoint;
         if (needed > width)
@@ -122,118 +74,7 @@ CellLayout gridCell(QPaintDevice* device, const LabelGrid& grid, const LabelCont
         cell.barcodePoints = points;
     }
     if (content.hasCaption)
-        cell.captionPoints = captionPoints(content.caption, grid.textBase, device, width);
-    return cell;
-}
-
-// The cell of a label on label stock, from the label's top-left: title, symbol, caption
-// and comment stacked by their ink and centred in the room inside the label; everything
-// made smaller together when the stack is taller than the room.
-CellLayout stockCell(QPaintDevice* device, const LabelGrid& grid, const LabelContent& content,
-                     const LabelStyle& style, LabelFit& fit) {
-    const QRectF label = stockLabelRect(grid, 0);
-    const QRectF room = stockContentRect(grid, 0).translated(-label.topLeft());
-    fit.roomMm = room.size() * kMmPerPu;
-
-    const double titlePts = titlePointSize(grid, style.titleSize);
-    const double commentPts = commentPointSize(grid, style.commentSize);
-    const double captionBase = grid.textBase;
-    const bool hasTitle = !content.title.trimmed().isEmpty();
-    const bool hasComment = !content.comment.trimmed().isEmpty();
-    const bool hasCaption = content.hasCaption && !content.caption.isEmpty();
-    const SymbolInk ink = symbolInk(content.fontFamily, content.glyphs);
-    const double emPu = grid.barcodePoints * kPuPerPoint;
-    const double gapPu = 0.3 * captionBase * kPuPerPoint;
-
-    // The stack's height with the texts at `t` of their size and the symbol at `b`.
-    const auto stackHeight = [&](double t, double b, LineInk* title, LineInk* caption,
-                                 LineInk* comment) {
-        double h = 0;
-        int parts = 0;
-        const auto add = [&](bool present, const QString& text, const QString& family,
-                             double points, LineInk* out) {
-            if (!present)
-                return;
-            const LineInk line =
-                lineInk(text, puFont(family, points, device), device, room.width());
-            if (out)
-                *out = line;
-            h += line.height();
-            ++parts;
-        };
-        add(hasTitle, content.title, style.titleFamily, titlePts * t, title);
-        if (ink.valid) {
-            h += (ink.inkBottomEm - ink.inkTopEm) * emPu * b;
-            ++parts;
-        }
-        if (hasCaption)
-            add(true, content.caption, QString::fromLatin1(kCaptionFamily),
-                captionPoints(content.caption, captionBase * t, device, room.width()), caption);
-        add(hasComment, content.comment, style.commentFamily, commentPts * t, comment);
-        return h + std::max(0, parts - 1) * gapPu * t;
-    };
-
-    // A symbol whose chosen modules are thinner than its symbology's smallest grows to it
-    // where the label has the room (a small size class on a large label), and shrinks to
-    // the label's width where it is too wide.
-    double b = 1;
-    if (ink.valid) {
-        const symbology::Descriptor* d = descriptorOf(content.fontFamily);
-        const double chosen = ink.moduleEm * emPu * kMmPerPu;
-        if (d && chosen < d->smallestModuleMm)
-            b = d->smallestModuleMm / chosen;
-        if (ink.neededEm * emPu * b > room.width())
-            b = room.width() / (ink.neededEm * emPu);
-    }
-    double t = 1;
-    const double natural = stackHeight(1, b, nullptr, nullptr, nullptr);
-    if (natural > room.height() && natural > 0) {
-        t = room.height() / natural;
-        b *= t;
-    }
-    LineInk title, caption, comment;
-    const double total = stackHeight(t, b, &title, &caption, &comment);
-
-    CellLayout cell;
-    cell.stock = true;
-    cell.frame = QRectF(QPointF(0, 0), label.size());
-    cell.cornerRadiusPu = grid.stock->cornerRadiusMm * kPrintUnitsPerMmExact;
-    cell.titlePoints = titlePts * t;
-    cell.commentPoints = commentPts * t;
-    cell.barcodePoints = grid.barcodePoints * b;
-    cell.captionPoints =
-        hasCaption ? captionPoints(content.caption, captionBase * t, device, room.width()) : 0;
-
-    double y = room.center().y() - total / 2;
-    const auto place = [&](const LineInk& line, double points, const QString& family) {
-        const QFontMetricsF metrics(puFont(family, points, device), device);
-        const QRectF box(room.left(), y - line.top, room.width(), metrics.height());
-        y += line.height() + gapPu * t;
-        return box;
-    };
-    if (hasTitle)
-        cell.title = place(title, cell.titlePoints, style.titleFamily);
-    if (ink.valid) {
-        const double em = emPu * b;
-        cell.barcode =
-            QRectF(room.left(), y - ink.inkTopEm * em, room.width(), ink.inkBottomEm * em);
-        cell.barcodeShiftPu = (ink.advanceEm / 2 - ink.inkCentreEm) * em;
-        y += (ink.inkBottomEm - ink.inkTopEm) * em + gapPu * t;
-        const double chosenModule = ink.moduleEm * grid.barcodePoints * kPuPerPoint * kMmPerPu;
-        const double smallest = smallestModuleMm(content.fontFamily, chosenModule);
-        fit.moduleMm = chosenModule * b;
-        fit.smallestModuleMm = smallest;
-        fit.fits = fit.moduleMm >= smallest * (1 - 1e-4);
-        const double smallestEm = smallest / ink.moduleEm / kMmPerPu;
-        const double textHeight = total - (ink.inkBottomEm - ink.inkTopEm) * em;
-        fit.neededMm =
-            QSizeF(ink.neededEm * smallestEm * kMmPerPu,
-                   (textHeight / t + (ink.inkBottomEm - ink.inkTopEm) * smallestEm) * kMmPerPu);
-    }
-    if (hasCaption)
-        cell.caption = place(caption, cell.captionPoints, QString::fromLatin1(kCaptionFamily));
-    if (hasComment)
-        cell.comment = place(comment, cell.commentPoints, style.commentFamily);
+        cell.captionPoints = captionFit(content.caption, grid.textBase, device, width);
     return cell;
 }
 
@@ -248,8 +89,13 @@ struct KeptCell {
     double titleSize = 0, commentSize = 0;
     int barcodePoints = 0, textBase = 0, lineAllowance = 0, titleOffset = 0, commentGap = 0;
     float labelWidth = 0, frameCoef = 0, H = 0;
-    std::optional<LabelStock> stock;
+    CellKind cells = CellKind::Bands;
+    QSizeF labelSize;
+    double cornerRadius = 0, innerMargin = 0;
     int devType = 0, dpiX = 0, dpiY = 0;
+    std::optional<symbology::Symbology> symbology;
+    int turn = 0;
+    double dotMm = 0;
     CellLayout cell;
     LabelFit fit;
 
@@ -262,13 +108,59 @@ struct KeptCell {
                barcodePoints == o.barcodePoints && textBase == o.textBase &&
                lineAllowance == o.lineAllowance && titleOffset == o.titleOffset &&
                commentGap == o.commentGap && labelWidth == o.labelWidth &&
-               frameCoef == o.frameCoef && H == o.H && stock == o.stock && devType == o.devType &&
-               dpiX == o.dpiX && dpiY == o.dpiY;
+               frameCoef == o.frameCoef && H == o.H && cells == o.cells &&
+               labelSize == o.labelSize && cornerRadius == o.cornerRadius &&
+               innerMargin == o.innerMargin && devType == o.devType && dpiX == o.dpiX &&
+               dpiY == o.dpiY && symbology == o.symbology && turn == o.turn && dotMm == o.dotMm;
     }
 };
 
 QRectF moved(const QRectF& r, QPointF by) {
     return r.isNull() ? r : r.translated(by);
+}
+
+// The printer dot a label's symbol keeps to, in millimetres: the device's own pixels where it
+// draws them, the dots of the printer a PDF file is made for, or none.
+double dotMmOf(const QPaintDevice* device, const LabelStyle& style) {
+    if (snapsToPixels(device))
+        return 25.4 / device->logicalDpiX();
+    return style.pdfDotsPerInch > 0 ? 25.4 / style.pdfDotsPerInch : 0;
+}
+
+// A centred cell for a label of `size` as its content lies.
+CellLayout centredCell(QPaintDevice* device, const LabelGrid& grid, const LabelContent& content,
+                       const LabelStyle& style, QSizeF size, double dotMm, LabelFit& fit) {
+    return content.isMatrix() ? centredMatrixCell(device, grid, content, style, size, dotMm, fit)
+                              : centredLinearCell(device, grid, content, style, size, dotMm, fit);
+}
+
+// The cell of a centred label, its content turned as the style asks: by a chosen quarter
+// turn, or automatically by 90 degrees only when it fits no other way.
+CellLayout turnedCell(QPaintDevice* device, const LabelGrid& grid, const LabelContent& content,
+                      const LabelStyle& style, double dotMm, LabelFit& fit) {
+    const QSizeF size = grid.sheet.label(0).size();
+    const QSizeF across(size.height(), size.width());
+    const bool automatic = style.turn == LabelStyle::kTurnAuto;
+    const int chosen = automatic ? 0 : ((style.turn / 90) % 4 + 4) % 4 * 90;
+    const auto sizeFor = [&](int turn) { return turn % 180 ? across : size; };
+    CellLayout cell = centredCell(device, grid, content, style, sizeFor(chosen), dotMm, fit);
+    fit.turn = chosen;
+    if (!fit.fits) {
+        const int other = (chosen + 90) % 360;
+        LabelFit turnedFit;
+        CellLayout turned =
+            centredCell(device, grid, content, style, sizeFor(other), dotMm, turnedFit);
+        if (turnedFit.fits && automatic) {
+            cell = turned;
+            fit = turnedFit;
+            fit.turn = other;
+        } else {
+            fit.fitsTurned = turnedFit.fits;
+        }
+    }
+    cell.turn = fit.turn;
+    cell.turnedSize = sizeFor(fit.turn);
+    return cell;
 }
 
 } // namespace
@@ -297,22 +189,35 @@ CellLayout labelCell(QPaintDevice* device, const LabelGrid& grid, int index,
     key.labelWidth = grid.labelWidth;
     key.frameCoef = grid.frameCoef;
     key.H = H;
-    key.stock = grid.stock;
+    key.cells = grid.sheet.cells;
+    key.labelSize = grid.sheet.label(0).size();
+    key.cornerRadius = grid.sheet.cornerRadiusPu;
+    key.innerMargin = grid.sheet.innerMarginPu;
     key.devType = device->devType();
     key.dpiX = device->logicalDpiX();
     key.dpiY = device->logicalDpiY();
+    key.symbology = content.symbology;
+    key.turn = style.turn;
+    key.dotMm = dotMmOf(device, style);
 
     thread_local KeptCell kept;
     if (!kept.sameAs(key)) {
         key.fit = LabelFit();
-        key.cell = content.isMatrix() ? matrixLabel(device, grid, content, style, H, key.fit)
-                   : grid.stock       ? stockCell(device, grid, content, style, key.fit)
-                                      : gridCell(device, grid, content, H, key.fit);
+        key.cell = grid.sheet.cells == CellKind::Centred
+                       ? turnedCell(device, grid, content, style, key.dotMm, key.fit)
+                   : content.isMatrix() ? matrixLabel(device, grid, content, style, H, key.fit)
+                                        : gridCell(device, grid, content, H, key.fit);
         kept = std::move(key);
     }
     if (fit)
         *fit = kept.fit;
     CellLayout cell = kept.cell;
+    if (cell.turn != 0) {
+        // A turned cell keeps the turned label's own coordinates.
+        cell.turnedLabel = grid.sheet.label(index);
+        cell.frame = cell.turnedLabel;
+        return cell;
+    }
     // A grid's cell carries the grid's horizontal shift already.
     const QPointF at = labelPosition(grid, index);
     cell.title = moved(cell.title, at);
@@ -331,11 +236,51 @@ QString labelFitRefusal(const LabelFit& fit, const QString& code, int row) {
     const QString named = code.size() > 100 ? code.left(60) + QStringLiteral("...") : code;
     const QString what = row > 0 ? QStringLiteral("Row %1 (%2)").arg(row).arg(named)
                                  : QStringLiteral("The barcode of %1").arg(named);
-    return QStringLiteral("%1 does not fit its label: with its smallest module (%2 mm) it needs "
-                          "%3 x %4 mm, and the label has %5 x %6 mm inside its margins. Use a "
-                          "shorter code, a smaller barcode size or larger labels.")
-        .arg(what, QString::number(fit.smallestModuleMm, 'f', 3), mm(fit.neededMm.width()),
-             mm(fit.neededMm.height()), mm(fit.roomMm.width()), mm(fit.roomMm.height()));
+    const QString room = QStringLiteral("the label has %1 x %2 mm inside its margins")
+                             .arg(mm(fit.roomMm.width()), mm(fit.roomMm.height()));
+    QString why;
+    QString help;
+    // A matrix symbol too tall for its label is told as one too large for it.
+    const LabelFit::Misfit misfit = fit.misfit == LabelFit::Misfit::SymbolHeight && !fit.bars
+                                        ? LabelFit::Misfit::SymbolWidth
+                                        : fit.misfit;
+    switch (misfit) {
+    case LabelFit::Misfit::Texts:
+        why = QStringLiteral("%1 does not fit its label: the barcode fits, but not the title and "
+                             "comment with it, even at half their size (%2).")
+                  .arg(what, room);
+        help = QStringLiteral("Use a shorter or smaller title or comment, or larger labels.");
+        break;
+    case LabelFit::Misfit::SymbolHeight:
+        why = QStringLiteral("%1 does not fit its label: with its smallest module (%2 mm) and its "
+                             "shortest bars it needs %3 x %4 mm, and %5.")
+                  .arg(what, QString::number(fit.smallestModuleMm, 'f', 3),
+                       mm(fit.neededMm.width()), mm(fit.neededMm.height()), room);
+        help = QStringLiteral("Use a smaller title or comment, or taller labels.");
+        break;
+    default:
+        why = QStringLiteral("%1 does not fit its label: with its smallest module (%2 mm) it needs "
+                             "%3 x %4 mm, and %5.")
+                  .arg(what, QString::number(fit.smallestModuleMm, 'f', 3),
+                       mm(fit.neededMm.width()), mm(fit.neededMm.height()), room);
+        help = QStringLiteral("Use a shorter code, a smaller barcode size or larger labels.");
+        break;
+    }
+    if (fit.fitsTurned)
+        help = QStringLiteral("It fits turned by 90 degrees: choose \"Automatic\" or a quarter "
+                              "turn for \"Turn content\" on the Label Sheets tab of the settings "
+                              "(quillmark-cli: --rotate auto).");
+    return why + QLatin1Char(' ') + help;
+}
+
+QString labelFitWarning(const LabelFit& fit, const QString& code, int row) {
+    if (!fit.fits || fit.warning.isEmpty())
+        return {};
+    const QString named = code.size() > 100 ? code.left(60) + QStringLiteral("...") : code;
+    const QString what = row > 0 ? QStringLiteral("Row %1 (%2)").arg(row).arg(named)
+                                 : QStringLiteral("The barcode of %1").arg(named);
+    return QStringLiteral("%1: %2. Taller labels or a smaller title or comment give taller bars.")
+        .arg(what, fit.warning);
 }
 
 } // namespace printing

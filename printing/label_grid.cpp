@@ -20,6 +20,9 @@ const SizeClass kSizeClasses[5] = {
 // A code longer than this is "long": wider labels, narrower margins.
 constexpr int kLongCodeAbove = 15;
 
+// No settings the dialog allows come near this many labels on a page.
+constexpr int kMostLabelsPerPage = 10000;
+
 float textSize(int base, float userSize) {
     return std::clamp(float(base) + (userSize - 11.0f), float(base - 6), float(base + 20));
 }
@@ -58,23 +61,55 @@ int CalculNbLignes(int origin, int step, int Hmm) {
 
 namespace {
 
-// The grid of a label stock: the product's columns and rows, labels as wide as the room
-// inside them; the size class still chooses the barcode and text sizes.
+// The sheet of a label stock: the product's labels, measured from the paper's corner; the
+// size class still chooses the barcode and text sizes.
 LabelGrid stockGrid(const GridInput& in, LabelGrid g) {
-    const LabelStock& stock = *in.stock;
-    g.stock = stock;
+    const LabelStock& stock = *in.settings.stock;
+    const double k = kPrintUnitsPerMmExact;
     g.hardLeftMarginPu = in.hardLeftMarginPu;
     g.columns = stock.roll ? 1 : stock.columns;
     g.rows = stock.roll ? 1 : stock.rows;
     g.labelsPerPage = g.columns * g.rows;
-    const QRectF room = stockContentRect(g, 0);
-    g.labelWidth = float(room.width());
-    g.hStep = float(stock.hPitchMm * kPrintUnitsPerMmExact);
-    g.hGap = g.hStep - float(stock.labelWidthMm * kPrintUnitsPerMmExact);
-    g.vStep = float(stock.vPitchMm * kPrintUnitsPerMmExact);
-    g.originY = float(stockLabelRect(g, 0).top());
+
+    LabelSheet& sheet = g.sheet;
+    sheet = LabelSheet();
+    sheet.paperMm = QSizeF(stock.paperWidthMm, stock.paperHeightMm);
+    sheet.paperCornerPu = QPointF(-in.hardLeftMarginPu, -in.hardTopMarginPu);
+    sheet.cornerRadiusPu = stock.cornerRadiusMm * k;
+    sheet.innerMarginPu = stockInnerMarginMm(stock) * k;
+    sheet.cells = CellKind::Centred;
+    sheet.stockId = stock.id;
+    for (int i = 0; i < g.labelsPerPage; ++i) {
+        const QRectF mm = stock.roll ? QRectF(0, 0, stock.labelWidthMm, stock.labelHeightMm)
+                                     : stock.labelRectMm(i);
+        const QRectF pu(QPointF(mm.left() * k, mm.top() * k) + sheet.paperCornerPu,
+                        QSizeF(mm.width() * k, mm.height() * k));
+        addLabel(sheet, pu, pu.topLeft());
+    }
+    g.labelWidth = float(sheet.content(0).width());
+    g.hStep = float(stock.hPitchMm * k);
+    g.hGap = g.hStep - float(stock.labelWidthMm * k);
+    g.vStep = float(stock.vPitchMm * k);
+    g.originY = float(sheet.label(0).top());
     g.horizontalShift = 0;
     return g;
+}
+
+// The sheet of the computed grid: every cell's position and frame, framed with the line
+// height the grid was computed with.
+void planGridSheet(LabelGrid& g, float H) {
+    LabelSheet& sheet = g.sheet;
+    sheet = LabelSheet();
+    sheet.paperMm = QSizeF(g.pageWidthMm, g.pageHeightMm);
+    sheet.paperCornerPu = QPointF(-g.hardLeftMarginPu, -g.hardTopMarginPu);
+    sheet.cells = CellKind::Bands;
+    // A grid whose origin lies below the page still puts one label on each page.
+    const int count = std::clamp(g.labelsPerPage, 1, kMostLabelsPerPage);
+    for (int i = 0; i < count; ++i) {
+        const QPointF at(g.hGap + float(i % g.columns) * g.hStep,
+                         g.originY + float(i / g.columns) * g.vStep);
+        addLabel(sheet, cellLayout(g, at, H, g.captionReserved).frame, at);
+    }
 }
 
 } // namespace
@@ -85,24 +120,6 @@ double stockInnerMarginMm(const LabelStock& stock) {
     const double margin = std::max(1.5, 0.3 * stock.cornerRadiusMm);
     // A small label keeps at least two thirds of its size for its content.
     return std::min(margin, std::min(stock.labelWidthMm, stock.labelHeightMm) / 6.0);
-}
-
-QRectF stockLabelRect(const LabelGrid& grid, int index) {
-    if (!grid.stock)
-        return {};
-    const LabelStock& s = *grid.stock;
-    const QRectF mm = s.roll ? QRectF(0, 0, s.labelWidthMm, s.labelHeightMm)
-                             : s.labelRectMm(index % std::max(1, s.labelsPerSheet()));
-    const double k = kPrintUnitsPerMmExact;
-    return {mm.left() * k - grid.hardLeftMarginPu, mm.top() * k - grid.hardTopMarginPu,
-            mm.width() * k, mm.height() * k};
-}
-
-QRectF stockContentRect(const LabelGrid& grid, int index) {
-    if (!grid.stock)
-        return {};
-    const double m = stockInnerMarginMm(*grid.stock) * kPrintUnitsPerMmExact;
-    return stockLabelRect(grid, index).adjusted(m, m, -m, -m);
 }
 
 LabelGrid computeLabelGrid(const GridInput& in) {
@@ -175,17 +192,15 @@ LabelGrid computeLabelGrid(const GridInput& in) {
     g.rows = CalculNbLignes(nearestEven(g.originY), nearestEven(g.vStep), Hmm);
     g.labelsPerPage = g.rows * g.columns;
     g.horizontalShift = s.DECALAGE_HORIZONTAL;
-    if (in.stock)
+    if (in.settings.stock)
         return stockGrid(in, g);
+    g.hardLeftMarginPu = in.hardLeftMarginPu;
+    planGridSheet(g, in.lineHeightPu);
     return g;
 }
 
 QPointF labelPosition(const LabelGrid& grid, int index) {
-    if (grid.stock)
-        return stockLabelRect(grid, index).topLeft();
-    const int column = index % grid.columns;
-    const int row = index / grid.columns;
-    return {grid.hGap + float(column) * grid.hStep, grid.originY + float(row) * grid.vStep};
+    return grid.sheet.anchor(index);
 }
 
 CellLayout cellLayout(const LabelGrid& grid, QPointF position, float H, bool caption) {

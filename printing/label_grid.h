@@ -3,7 +3,9 @@
 // (hundredths of an inch, from the top-left of the printable area): settings and
 // measurements in, grid out. Every printing path computes it afresh for each page.
 
+#include "printing/label_sheet.h"
 #include "printing/label_stock.h"
+#include "printing/page_settings.h"
 #include "printing/rounding.h"
 
 #include <QRectF>
@@ -36,8 +38,8 @@ struct SizeClass {
 // The row of a size class; a class outside 0 to 4 takes the nearest row.
 const SizeClass& sizeClass(int taille);
 
-// The settings the grid reads, under the record's names.
-struct GridSettings {
+// The settings the grid reads, under the record's names: the page and these.
+struct GridSettings : PageSettings {
     int TAILLECODEBARRE = 2;
     float COEFCADREX = 1.0f;
     float COEFCADREY = 1.0f;
@@ -47,12 +49,10 @@ struct GridSettings {
     float DECALAGE_VERTICAL = 0.0f;
     float DECALAGE_HORIZONTAL = 0.0f;
     int NBCOLONNES = 99999;
-    bool FORMAT_PORTRAIT = true;
-    float HAUTEUR_PAGE = 29.7f; // centimetres
-    float LARGEUR_PAGE = 21.0f; // centimetres
     float FONT_SIZE_TITRE = 11.0f;
     float FONT_SIZE_COMMENTAIRE = 11.0f;
-    // The label stock printed on; none: the grid computed from the settings above.
+    // The label stock printed on: its labels are the product's, wherever the settings would
+    // put them; none: the grid computed from the settings above.
     std::optional<LabelStock> stock;
 };
 
@@ -65,8 +65,6 @@ struct GridInput {
     // Width in print units of the glyph string in the barcode font at the size class's
     // point size, measured on the page's surface. Called only for codes long enough.
     std::function<float()> measureGlyphsPu;
-    // Label stock: the labels are the product's, wherever the settings would put them.
-    std::optional<LabelStock> stock;
     float hardLeftMarginPu = 0; // the device's unprintable left margin
 };
 
@@ -91,10 +89,10 @@ struct LabelGrid {
     int labelsPerPage = 1;     // r x c
     float horizontalShift = 0; // DECALAGE_HORIZONTAL, applied when drawing only
     bool captionReserved = false;
-    // Label stock: every label is the product's rectangle, measured from the paper's corner,
-    // which lies hardLeftMarginPu and hardTopMarginPu outside the printable area.
-    std::optional<LabelStock> stock;
     float hardLeftMarginPu = 0;
+    // Where the page's labels lie, whichever planner laid them out: the product's labels on
+    // label stock, the cells of the grid above otherwise.
+    LabelSheet sheet;
 };
 
 LabelGrid computeLabelGrid(const GridInput& in);
@@ -126,20 +124,26 @@ struct CellLayout {
     double captionPoints = 0;  // smaller when the caption would not fit on one line
     double titlePoints = 0;
     double commentPoints = 0;
-    // Stock labels: the title and comment keep to one line each, elided, and the frame is
+    // Centred labels: the title and comment keep to one line each, elided, and the frame is
     // the label's own outline.
-    bool stock = false;
+    bool centred = false;
     double cornerRadiusPu = 0;
+    // A linear symbol sized to its label: drawn as bars `modulePu` wide per module, the data
+    // bars `barHeightPu` tall from the top of `barcode`, what hangs below them (EAN guards
+    // and figures) in proportion to the module.
+    double modulePu = 0;
+    double barHeightPu = 0;
+    // Content turned by this many degrees clockwise: every box above is then in the turned
+    // label's own coordinates (its top-left at 0, 0 and its size `turnedSize`), and `frame`
+    // stays the label on the page.
+    int turn = 0;
+    QSizeF turnedSize;
+    QRectF turnedLabel; // the label on the page that the turned boxes are drawn into
 };
 
 // Top-left of label i (0-based on its page): column i mod c, row i div c.
 QPointF labelPosition(const LabelGrid& grid, int index);
 
-// Label `index` of a stock grid in print units from the printable area's top-left, and the
-// room inside it that its content keeps to (an inner margin all round, more for round
-// corners).
-QRectF stockLabelRect(const LabelGrid& grid, int index);
-QRectF stockContentRect(const LabelGrid& grid, int index);
 // The inner margin of a stock label, in millimetres.
 double stockInnerMarginMm(const LabelStock& stock);
 

@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 
 #include <algorithm>
+#include <cmath>
 
 namespace printing::label_lines {
 
@@ -32,6 +33,7 @@ namespace {
 
 // The largest module of a matrix symbol on a label: a larger one only wastes the label.
 constexpr double kLargestMatrixModuleMm = 1.5;
+constexpr double kSmallestMatrixModuleMm = 0.25;
 
 // The cell of a label with a matrix symbol, in `room` (from the label's top-left): the
 // square symbol with its quiet zone beside the title and comment where the label is wide
@@ -40,12 +42,16 @@ constexpr double kLargestMatrixModuleMm = 1.5;
 // next to the symbol, made smaller rather than cut where it is too wide.
 CellLayout matrixCell(QPaintDevice* device, const LabelGrid& grid, const LabelContent& content,
                       const LabelStyle& style, const QRectF& room, const QRectF& label,
-                      LabelFit& fit) {
+                      double dotMm, LabelFit& fit) {
     const symbology::ModuleMatrix& m = *content.matrix;
     const double across = m.columns + 2 * content.quietModules;
     const double down = m.rows + 2 * content.quietModules;
     const double largest = kLargestMatrixModuleMm / kMmPerPu;
-    const double smallest = 0.25 / kMmPerPu;
+    // On a printer's dots, the smallest module is the fewest whole dots that make it.
+    const double smallestMm =
+        dotMm > 0 ? std::max(1.0, std::ceil(kSmallestMatrixModuleMm / dotMm - 1e-6)) * dotMm
+                  : kSmallestMatrixModuleMm;
+    const double smallest = smallestMm / kMmPerPu;
     const double titlePts = titlePointSize(grid, style.titleSize);
     const double commentPts = commentPointSize(grid, style.commentSize);
     const double gap = 0.3 * grid.textBase * kPuPerPoint;
@@ -79,8 +85,8 @@ CellLayout matrixCell(QPaintDevice* device, const LabelGrid& grid, const LabelCo
             ++lines;
         }
         if (hasTitle) {
-            title = lineInk(content.title, puFont(style.titleFamily, titlePts, device), device,
-                            width);
+            title =
+                lineInk(content.title, puFont(style.titleFamily, titlePts, device), device, width);
             h += title.height();
             ++lines;
         }
@@ -110,17 +116,30 @@ CellLayout matrixCell(QPaintDevice* device, const LabelGrid& grid, const LabelCo
     const double beside =
         hasText ? std::min(besideLargest, std::max(textsWhole, besideLargest / 2)) : above;
     const bool besideTexts = hasText && beside > above;
-    const double module = std::min(largest, std::max(0.0, besideTexts ? beside : above));
+    double module = std::min(largest, std::max(0.0, besideTexts ? beside : above));
+    if (dotMm > 0)
+        module = std::floor(module * kMmPerPu / dotMm + 1e-6) * dotMm / kMmPerPu;
 
-    fit.smallestModuleMm = 0.25;
+    fit.smallestModuleMm = smallestMm;
     fit.moduleMm = module * kMmPerPu;
     fit.fits = module >= smallest * (1 - 1e-4);
     fit.roomMm = room.size() * kMmPerPu;
     fit.neededMm =
         besideTexts
-            ? QSizeF(across * 0.25 + (minApart + room.width() / 3) * kMmPerPu,
-                     std::max(down * 0.25, textHeight * kMmPerPu))
-            : QSizeF(across * 0.25, down * 0.25 + (hasText ? (textHeight + minApart) * kMmPerPu : 0));
+            ? QSizeF(across * smallestMm + (minApart + room.width() / 3) * kMmPerPu,
+                     std::max(down * smallestMm, textHeight * kMmPerPu))
+            : QSizeF(across * smallestMm,
+                     down * smallestMm + (hasText ? (textHeight + minApart) * kMmPerPu : 0));
+    if (!fit.fits) {
+        // The symbol alone would fit: it is the texts beside or under it that do not.
+        const bool alone = std::min(room.width() / across, room.height() / down) >= smallest;
+        fit.misfit = alone && hasText ? LabelFit::Misfit::Texts
+                     : room.width() / across < room.height() / down
+                         ? LabelFit::Misfit::SymbolWidth
+                         : LabelFit::Misfit::SymbolHeight;
+        if (!alone)
+            fit.neededMm = QSizeF(across * smallestMm, down * smallestMm);
+    }
 
     CellLayout cell;
     cell.titlePoints = titlePts;
@@ -139,15 +158,15 @@ CellLayout matrixCell(QPaintDevice* device, const LabelGrid& grid, const LabelCo
         const double width = std::min(column, textWidth());
         const double left = std::max(label.left() + quiet,
                                      room.center().x() - (modules.width() + apart + width) / 2);
-        cell.barcode = QRectF(QPointF(left - quiet, room.center().y() - symbol.height() / 2), symbol);
+        cell.barcode =
+            QRectF(QPointF(left - quiet, room.center().y() - symbol.height() / 2), symbol);
         // A hair wider than the text, so that the printer's own metrics do not elide it.
         texts = QRectF(left + modules.width() + apart - 1, room.top(), width + 2, room.height());
     } else {
         const double top = std::max(
             label.top() + quiet,
             room.center().y() - (modules.height() + (hasText ? apart + textHeight : 0)) / 2);
-        cell.barcode =
-            QRectF(QPointF(room.center().x() - symbol.width() / 2, top - quiet), symbol);
+        cell.barcode = QRectF(QPointF(room.center().x() - symbol.width() / 2, top - quiet), symbol);
         texts = QRectF(room.left(), top + modules.height() + apart, room.width(),
                        std::max(0.0, room.bottom() - top - modules.height() - apart));
     }
@@ -179,22 +198,25 @@ CellLayout matrixCell(QPaintDevice* device, const LabelGrid& grid, const LabelCo
 
 } // namespace
 
+CellLayout centredMatrixCell(QPaintDevice* device, const LabelGrid& grid,
+                             const LabelContent& content, const LabelStyle& style, QSizeF labelSize,
+                             double dotMm, LabelFit& fit) {
+    const double m = grid.sheet.innerMarginPu;
+    const QRectF label(QPointF(0, 0), labelSize);
+    CellLayout cell =
+        matrixCell(device, grid, content, style, label.adjusted(m, m, -m, -m), label, dotMm, fit);
+    cell.centred = true;
+    cell.frame = label;
+    cell.cornerRadiusPu = grid.sheet.cornerRadiusPu;
+    return cell;
+}
+
 CellLayout matrixLabel(QPaintDevice* device, const LabelGrid& grid, const LabelContent& content,
                        const LabelStyle& style, float H, LabelFit& fit) {
-    if (grid.stock) {
-        const QRectF label = stockLabelRect(grid, 0);
-        CellLayout cell = matrixCell(device, grid, content, style,
-                                     stockContentRect(grid, 0).translated(-label.topLeft()),
-                                     QRectF(QPointF(0, 0), label.size()), fit);
-        cell.stock = true;
-        cell.frame = QRectF(QPointF(0, 0), label.size());
-        cell.cornerRadiusPu = grid.stock->cornerRadiusMm * kPrintUnitsPerMmExact;
-        return cell;
-    }
     const QRectF frame = cellLayout(grid, QPointF(0, 0), H, false).frame;
     const double margin = std::min(1.0 / kMmPerPu, std::min(frame.width(), frame.height()) / 6);
     CellLayout cell = matrixCell(device, grid, content, style,
-                                 frame.adjusted(margin, margin, -margin, -margin), frame, fit);
+                                 frame.adjusted(margin, margin, -margin, -margin), frame, 0, fit);
     cell.frame = frame;
     return cell;
 }

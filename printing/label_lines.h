@@ -5,7 +5,10 @@
 #include "printing/label_cell.h"
 
 #include <QFont>
+#include <QSizeF>
 #include <QString>
+
+#include <optional>
 
 class QPaintDevice;
 
@@ -29,9 +32,26 @@ struct LineInk {
 
 LineInk lineInk(const QString& text, const QFont& font, const QPaintDevice* device, double width);
 
-// The cell of a label whose content is a matrix symbol, from the label's top-left: the room
-// inside a stock label's margins, or inside the grid cell's frame (its line height `H`).
+// The caption's point size: `points`, or less so that the code stays on one line `width`
+// wide.
+double captionFit(const QString& caption, double points, const QPaintDevice* device, double width);
+
+// The cell of a label whose content is a matrix symbol on the computed grid, from the
+// label's top-left: the room inside the grid cell's frame (its line height `H`).
 CellLayout matrixLabel(QPaintDevice* device, const LabelGrid& grid, const LabelContent& content,
                        const LabelStyle& style, float H, LabelFit& fit);
+
+// The cells of centred labels of `labelSize` (as the content lies, turned or not), from the
+// label's top-left, the room inside the sheet's inner margin; `dotMm` the printer's dot the
+// symbol keeps to (0: none).
+CellLayout centredMatrixCell(QPaintDevice* device, const LabelGrid& grid,
+                             const LabelContent& content, const LabelStyle& style, QSizeF labelSize,
+                             double dotMm, LabelFit& fit);
+CellLayout centredLinearCell(QPaintDevice* device, const LabelGrid& grid,
+                             const LabelContent& content, const LabelStyle& style, QSizeF labelSize,
+                             double dotMm, LabelFit& fit);
+
+// The symbology of a label's linear symbol.
+std::optional<symbology::Symbology> symbologyOf(const LabelContent& content);
 
 } // namespace printing::label_lines

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QTransform>
 
 #include <algorithm>
 #include <memory>
@@ -181,11 +182,32 @@ void drawBoxText(QPainter& painter, const QRectF& box, const QString& text, cons
 }
 
 // The barcode line centred in its box from the box's top: on raster devices with
-// whole-pixel modules, elsewhere as the font draws it.
+// whole-pixel modules, on PDF output made for a printer on its dots, elsewhere as the font
+// draws it.
 void drawBarcodeLine(QPainter& painter, const QRectF& box, const QString& glyphs,
-                     const QString& family, double points, const QColor& colour) {
+                     const QString& family, double points, const QColor& colour,
+                     int pdfDotsPerInch = 0) {
     if (glyphs.isEmpty() || box.isEmpty())
         return;
+    if (pdfDotsPerInch > 0 && !snapsToPixels(painter.device())) {
+        const std::shared_ptr<const BarcodeShape> shape = barcodeShape(family, glyphs);
+        if (shape->isValid() && !shape->bars.empty()) {
+            const double em = points * kPrintUnitsPerInch / 72.0;
+            double top = shape->bars.front().top, dataBottom = shape->bars.front().bottom;
+            for (const BarcodeShape::Bar& b : shape->bars) {
+                top = std::min(top, b.top);
+                dataBottom = std::min(dataBottom, b.bottom);
+            }
+            SizedBars bars;
+            bars.modulePu = shape->moduleEm * em;
+            bars.barHeightPu = (dataBottom - top) * em;
+            bars.topLeft = QPointF(box.center().x() - shape->modules * bars.modulePu / 2,
+                                   box.top() + (shape->ascent + top) * em);
+            bars.pdfDotsPerInch = pdfDotsPerInch;
+            drawSizedBars(painter, *shape, bars, colour);
+            return;
+        }
+    }
     if (snapsToPixels(painter.device())) {
         const std::shared_ptr<const BarcodeShape> shape = barcodeShape(family, glyphs);
         if (shape->isValid()) {
@@ -252,34 +274,65 @@ void drawFrame(QPainter& painter, const CellLayout& cell, const LabelStyle& styl
     painter.save();
     painter.setPen(QPen(kFrameColour, 1.0));
     painter.setBrush(Qt::NoBrush);
-    if (cell.stock)
-        painter.drawRoundedRect(cell.frame, cell.cornerRadiusPu, cell.cornerRadiusPu);
-    else
-        painter.drawRect(cell.frame);
+    painter.drawRoundedRect(cell.frame, cell.cornerRadiusPu, cell.cornerRadiusPu);
     painter.restore();
 }
 
-// A label on label stock: the parts where its cell put them, at the sizes it chose.
-void drawStockLabel(QPainter& painter, const CellLayout& cell, const LabelContent& content,
-                    const LabelStyle& style) {
+// What takes a turned cell's own coordinates to the page: the content turned about the
+// label's centre.
+QTransform turnTransform(const CellLayout& cell) {
+    QTransform t;
+    if (cell.turn == 0)
+        return t;
+    const QPointF centre = cell.turnedLabel.center();
+    t.translate(centre.x(), centre.y());
+    t.rotate(cell.turn);
+    t.translate(-cell.turnedSize.width() / 2, -cell.turnedSize.height() / 2);
+    return t;
+}
+
+// A label on label stock: the parts where its cell put them, at the sizes it chose, turned
+// with the content when it is.
+void drawCentredLabel(QPainter& painter, const CellLayout& cell, const LabelContent& content,
+                      const LabelStyle& style) {
+    const QTransform turn = turnTransform(cell);
+    painter.save();
+    painter.setTransform(turn, true);
     drawLineText(painter, cell.title, content.title,
                  scaledFont(style.titleFamily, cell.titlePoints, painter), style.titleColour);
-    drawBarcodeLine(painter, cell.barcode.translated(cell.barcodeShiftPu, 0), content.glyphs,
-                    content.fontFamily, cell.barcodePoints, style.barcodeColour);
+    if (!content.isMatrix()) {
+        const std::shared_ptr<const BarcodeShape> shape =
+            content.glyphs.isEmpty() ? nullptr : barcodeShape(content.fontFamily, content.glyphs);
+        if (shape && shape->isValid() && cell.modulePu > 0) {
+            SizedBars bars;
+            bars.topLeft = cell.barcode.topLeft();
+            bars.modulePu = cell.modulePu;
+            bars.barHeightPu = cell.barHeightPu;
+            bars.pdfDotsPerInch = style.pdfDotsPerInch;
+            drawSizedBars(painter, *shape, bars, style.barcodeColour);
+        }
+    }
     if (content.hasCaption)
         drawLineText(painter, cell.caption, content.caption,
                      scaledFont(QString::fromLatin1(kCaptionFamily), cell.captionPoints, painter),
                      style.barcodeColour);
     drawLineText(painter, cell.comment, content.comment,
                  scaledFont(style.commentFamily, cell.commentPoints, painter), style.commentColour);
+    painter.restore();
+    // A matrix reads any way round: it is drawn upright, so that its modules keep to the
+    // device's pixels.
+    if (content.isMatrix())
+        drawMatrix(painter, *content.matrix, content.quietModules, turn.mapRect(cell.barcode),
+                   style.barcodeColour, style.pdfDotsPerInch);
     drawFrame(painter, cell, style);
 }
 
-// A label with a matrix symbol: the symbol and one line each of title, caption and comment
-// where its cell put them.
+// A label of the computed grid with a matrix symbol: the symbol and one line each of title,
+// caption and comment where its cell put them.
 void drawMatrixLabel(QPainter& painter, const CellLayout& cell, const LabelContent& content,
                      const LabelStyle& style) {
-    drawMatrix(painter, *content.matrix, content.quietModules, cell.barcode, style.barcodeColour);
+    drawMatrix(painter, *content.matrix, content.quietModules, cell.barcode, style.barcodeColour,
+               style.pdfDotsPerInch);
     if (content.hasCaption)
         drawLineText(painter, cell.caption, content.caption,
                      scaledFont(QString::fromLatin1(kCaptionFamily), cell.captionPoints, painter),
@@ -364,12 +417,12 @@ void usePrintUnits(QPainter& painter, QPaintDevice* device) {
 
 void drawLabel(QPainter& painter, const LabelGrid& grid, const CellLayout& cell,
                const LabelContent& content, const LabelStyle& style) {
-    if (content.isMatrix()) {
-        drawMatrixLabel(painter, cell, content, style);
+    if (cell.centred) {
+        drawCentredLabel(painter, cell, content, style);
         return;
     }
-    if (cell.stock) {
-        drawStockLabel(painter, cell, content, style);
+    if (content.isMatrix()) {
+        drawMatrixLabel(painter, cell, content, style);
         return;
     }
     // The title keeps to its band above the bars, the comment to its band below them down
@@ -386,7 +439,7 @@ void drawLabel(QPainter& painter, const LabelGrid& grid, const CellLayout& cell,
     // caption keeps to one line.
     drawBarcodeLine(painter, cell.barcode, content.glyphs, content.fontFamily,
                     cell.barcodePoints > 0 ? cell.barcodePoints : grid.barcodePoints,
-                    style.barcodeColour);
+                    style.barcodeColour, style.pdfDotsPerInch);
     if (content.hasCaption) {
         drawBoxText(painter, cell.caption, content.caption,
                     scaledFont(QString::fromLatin1(kCaptionFamily),

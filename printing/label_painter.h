@@ -5,6 +5,7 @@
 
 #include "printing/label_grid.h"
 #include "symbology/matrix_codes.h"
+#include "symbology/symbology.h"
 
 #include <QColor>
 #include <QFont>
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPaintDevice;
@@ -31,6 +33,9 @@ struct LabelContent {
     // `quietModules` all round, beside or above the title and comment.
     std::shared_ptr<const symbology::ModuleMatrix> matrix;
     int quietModules = 0;
+    // Which symbology the glyphs are of; none: the first drawn with the font (the EAN font's
+    // by the glyphs' count).
+    std::optional<symbology::Symbology> symbology;
 
     bool isMatrix() const { return matrix && !matrix->isNull(); }
 };
@@ -47,6 +52,15 @@ struct LabelStyle {
     bool frame = false;
     // Every position's outline on every page, labels drawn or not.
     bool outlines = false;
+    // How a label's content is turned on label stock: kTurnAuto turns it by 90 degrees only
+    // when its symbol fits no other way; 0, 90, 180 or 270 turn it always by that much
+    // (clockwise).
+    int turn = kTurnAuto;
+    // PDF output made for a printer of this many dots per inch: every module and bar a whole
+    // number of its dots, on its grid. 0: exact shapes. Printers always use their own dots.
+    int pdfDotsPerInch = 0;
+
+    static constexpr int kTurnAuto = -1;
 };
 
 // Family of the caption line.

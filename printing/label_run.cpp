@@ -11,20 +11,14 @@
 
 namespace printing {
 
-void drawLabelOutlines(QPainter& painter, const LabelGrid& grid, float H) {
+void drawLabelOutlines(QPainter& painter, const LabelGrid& grid) {
     painter.save();
     painter.setPen(QPen(QColor(96, 96, 96), 0.8));
     painter.setBrush(Qt::NoBrush);
     const int count = std::max(1, grid.labelsPerPage);
-    for (int i = 0; i < count; ++i) {
-        if (grid.stock) {
-            const double radius = grid.stock->cornerRadiusMm * kPrintUnitsPerMmExact;
-            painter.drawRoundedRect(stockLabelRect(grid, i), radius, radius);
-        } else {
-            painter.drawRect(
-                cellLayout(grid, labelPosition(grid, i), H, grid.captionReserved).frame);
-        }
-    }
+    const LabelSheet& sheet = grid.sheet;
+    for (int i = 0; i < count; ++i)
+        painter.drawRoundedRect(sheet.label(i), sheet.cornerRadiusPu, sheet.cornerRadiusPu);
     painter.restore();
 }
 
@@ -88,7 +82,7 @@ bool printPage(QPainter& painter, LabelSource& source) {
     if (!source.calibration.isIdentity())
         applyCalibration(painter, device, source.calibration);
     if (source.style().outlines)
-        drawLabelOutlines(painter, *grid, source.gridLineHeight());
+        drawLabelOutlines(painter, *grid);
     // The first page starts after the positions already used on the sheet.
     int i = 0;
     if (source.II == 0) {

@@ -46,9 +46,8 @@ std::optional<Calibration> calibrationFromFigures(QPointF firstMm, QPointF lastM
                                                   QString* why);
 
 // Draws, on a painter in print units, the outline of every position of a page of `grid`,
-// labels drawn or not, to check a layout on plain paper (`H`: the barcode line height the
-// cells are framed with).
-void drawLabelOutlines(QPainter& painter, const LabelGrid& grid, float H);
+// labels drawn or not, to check a layout on plain paper.
+void drawLabelOutlines(QPainter& painter, const LabelGrid& grid);
 
 // Makes `painter`, in print units on `device`, draw as corrected by `c`.
 void applyCalibration(QPainter& painter, QPaintDevice* device, const Calibration& c);
@@ -75,9 +74,6 @@ public:
     virtual const LabelStyle& style() const = 0;
     // Positions left empty at the start of the first page (a sheet partly used already).
     virtual int skipped() const { return 0; }
-    // The barcode line height the grid's cells are framed with, for outlines of positions
-    // that hold no label.
-    virtual float gridLineHeight() const { return lineHeight(); }
     // Whether a label is still to be drawn after the current one.
     virtual bool remains() const = 0;
     // The page is full and another follows: the source keeps its place for the next page.

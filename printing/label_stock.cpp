@@ -88,17 +88,4 @@ QString stockProblem(const LabelStock& s) {
     return {};
 }
 
-std::optional<LabelStock> resolveStock(const QString& ref, double pageWidthMm,
-                                       double pageHeightMm) {
-    if (ref.isEmpty())
-        return std::nullopt;
-    if (ref == QLatin1String("roll"))
-        return rollStock(pageWidthMm, pageHeightMm);
-    if (ref.startsWith(QLatin1Char('{')))
-        return stockFromJson(ref.toUtf8());
-    if (const LabelStock* s = StockCatalogue::installed().find(ref))
-        return *s;
-    return std::nullopt;
-}
-
 } // namespace printing

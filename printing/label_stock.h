@@ -107,11 +107,6 @@ private:
     std::vector<LabelStock> m_stock;
 };
 
-// The stock a layout names (see the settings record's PLANCHE): a catalogue id, "roll" for
-// a roll whose label is the page (`pageWidthMm` x `pageHeightMm` as laid), or a custom
-// sheet as its JSON; none for "" and for an id the catalogue does not hold.
-std::optional<LabelStock> resolveStock(const QString& ref, double pageWidthMm, double pageHeightMm);
-
 // Where the gLabels template data is installed.
 QString glabelsTemplateFolder();
 

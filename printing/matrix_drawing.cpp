@@ -58,7 +58,7 @@ QPainterPath matrixPath(const symbology::ModuleMatrix& m, QPointF topLeft, doubl
 }
 
 double drawMatrix(QPainter& painter, const symbology::ModuleMatrix& m, int quiet, const QRectF& box,
-                  const QColor& colour) {
+                  const QColor& colour, int pdfDotsPerInch) {
     if (m.isNull() || box.isEmpty())
         return 0;
     const int across = m.columns + 2 * quiet;
@@ -68,17 +68,30 @@ double drawMatrix(QPainter& painter, const symbology::ModuleMatrix& m, int quiet
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     const QTransform toDevice = painter.deviceTransform();
-    if (snapsToPixels(painter.device()) && !toDevice.isRotating() && toDevice.m11() > 0 &&
-        toDevice.m22() > 0) {
-        // Whole device pixels: the largest module that fits, drawn from a whole pixel.
-        const int pixels =
-            std::max(1, int(std::floor(module * std::min(toDevice.m11(), toDevice.m22()))));
+    const double dot = deviceDot(painter.device(), pdfDotsPerInch);
+    if (dot > 0 && !toDevice.isRotating() && toDevice.m11() > 0 && toDevice.m22() > 0) {
+        // Whole dots: the largest module that fits, drawn from a whole dot.
+        const double pixels =
+            std::max(1.0,
+                     std::floor(module * std::min(toDevice.m11(), toDevice.m22()) / dot + 1e-6)) *
+            dot;
         const QRectF deviceBox = toDevice.mapRect(box);
-        const QPointF origin(std::round(deviceBox.center().x() - pixels * m.columns / 2.0),
-                             std::round(deviceBox.center().y() - pixels * m.rows / 2.0));
+        const QPointF origin(
+            std::round((deviceBox.center().x() - pixels * m.columns / 2.0) / dot) * dot,
+            std::round((deviceBox.center().y() - pixels * m.rows / 2.0) / dot) * dot);
         painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.drawPath(matrixPath(m, origin, pixels));
+        if (snapsToPixels(painter.device())) {
+            painter.drawPath(matrixPath(m, origin, pixels));
+        } else {
+            // A PDF file's rasteriser may paint every dot a shape touches, even at its edge:
+            // the modules keep a hair inside their dots' edges.
+            const double hair = dot / 32;
+            QList<QRectF> rects = matrixRects(m, origin, pixels);
+            for (QRectF& r : rects)
+                r.adjust(hair, hair, -hair, -hair);
+            painter.drawRects(rects.constData(), int(rects.size()));
+        }
         module = pixels / toDevice.m11();
     } else {
         const QPointF origin(box.center().x() - module * m.columns / 2.0,

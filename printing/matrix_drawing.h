@@ -26,9 +26,10 @@ QPainterPath matrixPath(const symbology::ModuleMatrix& m, QPointF topLeft, doubl
 // Draws `m` in `colour` into `box` (the painter's units): the symbol with its quiet zone of
 // `quiet` modules fills the box's shorter side at most, centred. On a device that draws
 // whole pixels the module is a whole number of device pixels (the largest that fits, at
-// least 1) and the modules' edges are hard; elsewhere the modules are exact. The module
-// size used, in the painter's units.
+// least 1) and the modules' edges are hard; PDF output made for a printer of
+// `pdfDotsPerInch` keeps to whole dots of it in the same way; elsewhere the modules are exact.
+// The module size used, in the painter's units.
 double drawMatrix(QPainter& painter, const symbology::ModuleMatrix& m, int quiet, const QRectF& box,
-                  const QColor& colour);
+                  const QColor& colour, int pdfDotsPerInch = 0);
 
 } // namespace printing

@@ -14,6 +14,16 @@
 namespace printing {
 
 void setPaperSize(QPagedPaintDevice& device, const PrintJobSettings& s) {
+    if (s.paperMm && s.roll) {
+        // A roll's label is the medium as the printer feeds it: its width across the print
+        // head and its length along the feed, upright, whichever is the larger. Asked for
+        // turned (a portrait medium and the landscape flag), a label wider than long would
+        // be fed as one half as wide.
+        device.setPageSize(
+            QPageSize(*s.paperMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        device.setPageOrientation(QPageLayout::Portrait);
+        return;
+    }
     if (s.paperMm) {
         // Label stock: its paper exactly (US Letter is 612 x 792 points), in portrait with
         // the landscape flag for a sheet laid wide.

@@ -2,6 +2,7 @@
 // Setting up a print job from the layout settings: printer, paper, orientation, quality.
 
 #include "platform/atomic_file.h"
+#include "printing/page_settings.h"
 #include "printing/pdf_page_copies.h"
 
 #include <QSize>
@@ -16,15 +17,14 @@ class QPdfWriter;
 
 namespace printing {
 
-// The settings a print job reads, under the record's names.
-struct PrintJobSettings {
+// The settings a print job reads, under the record's names: the page and these.
+struct PrintJobSettings : PageSettings {
     QString IMPRIMANTE;          // printer name
     int QUALITE_IMPRESSION = -3; // -4 high, -3 medium, -2 low
-    float HAUTEUR_PAGE = 29.7f;  // centimetres
-    float LARGEUR_PAGE = 21.0f;  // centimetres
-    bool FORMAT_PORTRAIT = true;
     // The label stock's paper as it lies, exact in millimetres; when given, it is the page.
     std::optional<QSizeF> paperMm;
+    // That paper is one label of a roll: the medium is asked for as the printer feeds it.
+    bool roll = false;
 };
 
 // Paper width and height in hundredths of an inch, always in portrait: 21 x 29.7 cm gives

@@ -12,12 +12,11 @@ LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device) {
     GridInput in;
     in.settings = job.grid;
     in.hardTopMarginPu = hardTopMarginPu(device);
-    in.stock = job.grid.stock;
     in.hardLeftMarginPu = hardLeftMarginPu(device);
     in.codeLength = job.codeLength;
     in.captionReserved = job.captionReserved;
-    in.lineHeightPu =
-        barcodeLineHeight(job.content.fontFamily, sizeClass(job.grid.TAILLECODEBARRE).barcodePoints);
+    in.lineHeightPu = barcodeLineHeight(job.content.fontFamily,
+                                        sizeClass(job.grid.TAILLECODEBARRE).barcodePoints);
     in.measureGlyphsPu = [&] {
         return measureTextPu(device, job.content.fontFamily,
                              sizeClass(job.grid.TAILLECODEBARRE).barcodePoints, job.content.glyphs);
@@ -29,7 +28,7 @@ QString labelWidthRefusal(const SheetJob& job, QPaintDevice* device) {
     const LabelGrid grid = sheetGrid(job, device);
     if (const QString start = firstLabelRefusal(job.firstLabel, grid); !start.isEmpty())
         return start;
-    if (!grid.stock && !job.content.isMatrix()) {
+    if (grid.sheet.cells == CellKind::Bands && !job.content.isMatrix()) {
         const QString page = symbolWidthRefusal(
             measureTextPu(device, job.content.fontFamily, grid.barcodePoints, job.content.glyphs),
             grid, device);
@@ -40,6 +39,62 @@ QString labelWidthRefusal(const SheetJob& job, QPaintDevice* device) {
     labelCell(device, grid, 0, job.content, job.style,
               barcodeLineHeight(job.content.fontFamily, grid.barcodePoints), &fit);
     return labelFitRefusal(fit, job.code);
+}
+
+namespace {
+
+// "1", "1 and 2", "1 to 4", "1, 2 and 7": label numbers from 1.
+QString numbered(const std::vector<int>& labels) {
+    const auto n = [](int i) { return QString::number(i + 1); };
+    const int count = int(labels.size());
+    if (count == 1)
+        return n(labels[0]);
+    if (labels.back() - labels.front() == count - 1 && count > 2)
+        return QStringLiteral("%1 to %2").arg(n(labels.front()), n(labels.back()));
+    QStringList all;
+    for (int i = 0; i + 1 < count; ++i)
+        all << n(labels[std::size_t(i)]);
+    return all.join(QStringLiteral(", ")) + QStringLiteral(" and ") + n(labels.back());
+}
+
+} // namespace
+
+QString marginWarning(const LabelGrid& grid, QPaintDevice* device) {
+    // The printable area in the page's drawing coordinates: from its own top-left.
+    const QRectF printable(0, 0, device->width() * 100.0 / device->logicalDpiX(),
+                           device->height() * 100.0 / device->logicalDpiY());
+    std::vector<int> outside;
+    const LabelSheet& sheet = grid.sheet;
+    // The computed grid is laid out inside the printable area already.
+    if (sheet.cells != CellKind::Centred)
+        return {};
+    for (int i = 0; i < sheet.count(); ++i) {
+        const QRectF content = sheet.cells == CellKind::Centred ? sheet.content(i) : sheet.label(i);
+        // A hundredth of a millimetre of rounding is no margin.
+        if (!printable.adjusted(-0.01, -0.01, 0.01, 0.01).contains(content))
+            outside.push_back(i);
+    }
+    if (outside.empty())
+        return {};
+    return QStringLiteral("%1 %2 %3 into the printer's unprintable margin: what lies there will "
+                          "not be printed. A sheet with wider margins, or a printer that prints "
+                          "closer to the paper's edge, prints them whole.")
+        .arg(outside.size() == 1 ? QStringLiteral("Label") : QStringLiteral("Labels"),
+             numbered(outside),
+             outside.size() == 1 ? QStringLiteral("reaches") : QStringLiteral("reach"));
+}
+
+QStringList labelWarnings(const SheetJob& job, QPaintDevice* device) {
+    QStringList warnings;
+    const LabelGrid grid = sheetGrid(job, device);
+    if (const QString margin = marginWarning(grid, device); !margin.isEmpty())
+        warnings << margin;
+    LabelFit fit;
+    labelCell(device, grid, 0, job.content, job.style,
+              barcodeLineHeight(job.content.fontFamily, grid.barcodePoints), &fit);
+    if (const QString bars = labelFitWarning(fit, job.code); !bars.isEmpty())
+        warnings << bars;
+    return warnings;
 }
 
 QString symbolWidthRefusal(float symbolPu, const LabelGrid& grid, QPaintDevice* device) {

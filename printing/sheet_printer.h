@@ -6,6 +6,8 @@
 #include "printing/label_run.h"
 #include "printing/pdf_page_copies.h"
 
+#include <QStringList>
+
 class QPagedPaintDevice;
 class QPainter;
 
@@ -67,6 +69,15 @@ LabelGrid sheetGrid(const SheetJob& job, QPaintDevice* device);
 // a very long code would take minutes to do it), and one that does not fit its label even
 // with its smallest module would be cut. Every print path asks before it starts.
 QString labelWidthRefusal(const SheetJob& job, QPaintDevice* device);
+
+// What the labels of `job` on `device` print worse than they should, to be said before
+// printing (none is a reason to refuse): labels that reach into the printer's unprintable
+// margin, EAN bars well under their standard height.
+QStringList labelWarnings(const SheetJob& job, QPaintDevice* device);
+
+// The labels of `grid` whose content reaches into `device`'s unprintable margin, named in a
+// warning; "" when none does.
+QString marginWarning(const LabelGrid& grid, QPaintDevice* device);
 
 // The same for a symbol `symbolPu` print units wide on `grid`'s pages of `device`.
 QString symbolWidthRefusal(float symbolPu, const LabelGrid& grid, QPaintDevice* device);

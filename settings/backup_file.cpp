@@ -242,7 +242,7 @@ BackupOutcome restoreBackup(const QByteArray& bytes, DialogState& state, Setting
     // A backup keeps no label stock: a layout that is a preset's prints on its product,
     // any other on the grid computed from it.
     const Preset* preset = presetOfLayout(v);
-    v.stock = preset ? QString::fromLatin1(preset->stock) : QString();
+    v.stock = preset ? presetStock(*preset) : printing::StockChoice();
     return {};
 }
 

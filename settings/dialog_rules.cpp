@@ -140,7 +140,7 @@ LoadOutcome loadStep(const SettingsStore& store, const SettingsRecord& record,
     v.horizontalCentring = clampTo(
         controls::kHorizontalCentring,
         kHorizontalScale.toSlider(nearestEven(number(store, &R::DECALAGE_HORIZONTAL, locale))));
-    v.stock = read(store, entries::kStock);
+    v.stock = printing::StockChoice::fromText(read(store, entries::kStock));
     return out;
 }
 
@@ -195,7 +195,7 @@ void restoreFactorySettings(DialogState& state, SettingsRecord& record) {
     v.verticalCentring = nearestEven(kVerticalScale.toSlider(byDefault(&R::DECALAGE_VERTICAL)));
     v.horizontalCentring =
         nearestEven(kHorizontalScale.toSlider(byDefault(&R::DECALAGE_HORIZONTAL)));
-    v.stock.clear();
+    v.stock = {};
     for (auto member : {&R::COULEUR_CODE_BARRE, &R::COULEUR_TITRE, &R::COULEUR_COMMENTAIRE,
                         &R::FONT_TITRE, &R::FONT_COMMENTAIRE})
         record.*member = QString::fromLatin1(fieldOf(member).defaultText);

@@ -46,8 +46,12 @@ const Preset& rollPreset() {
 QString presetCaption(const Preset& preset) {
     const QString caption = QString::fromLatin1(preset.caption);
     const printing::LabelStock* product =
-        printing::StockCatalogue::installed().find(QString::fromLatin1(preset.stock));
+        printing::StockCatalogue::installed().find(presetStock(preset).id());
     return product ? QStringLiteral("%1 \u2013 %2").arg(caption, product->name()) : caption;
+}
+
+printing::StockChoice presetStock(const Preset& preset) {
+    return printing::StockChoice::fromText(QString::fromLatin1(preset.stock));
 }
 
 void applyFormat(DialogState& state, PaperFormatId format, const Preset* preset) {
@@ -79,7 +83,7 @@ void applyFormat(DialogState& state, PaperFormatId format, const Preset* preset)
     state.columnsEnabled = true;
     v.columnCount = preset->columns;
     v.portrait = f.portrait;
-    v.stock = QString::fromLatin1(preset->stock);
+    v.stock = presetStock(*preset);
 }
 
 void rememberChoice(SettingsStore& store, PaperFormatId format, const Preset* preset) {
@@ -187,8 +191,9 @@ void keepCustomStock(SettingsStore& store, const std::vector<printing::LabelStoc
     store.sync();
 }
 
-void applyStock(DialogValues& v, const printing::LabelStock& stock, const QString& ref) {
-    v.stock = ref;
+void applyStock(DialogValues& v, const printing::LabelStock& stock,
+                const printing::StockChoice& choice) {
+    v.stock = choice;
     const double unit = v.inches ? kCmPerInch : 1;
     // The record keeps the page in portrait, with the landscape flag.
     const double shortCm = std::min(stock.paperWidthMm, stock.paperHeightMm) / 10.0;
@@ -198,9 +203,10 @@ void applyStock(DialogValues& v, const printing::LabelStock& stock, const QStrin
     v.pageHeight = (stock.roll ? stock.paperHeightMm / 10.0 : longCm) / unit;
 }
 
-void applyStock(SettingsRecord& record, const printing::LabelStock& stock, const QString& ref) {
+void applyStock(SettingsRecord& record, const printing::LabelStock& stock,
+                const printing::StockChoice& choice) {
     DialogValues v = dialogValues(record);
-    applyStock(v, stock, ref);
+    applyStock(v, stock, choice);
     applyToRecord(record, v);
 }
 

@@ -5,6 +5,7 @@
 // choice is remembered in the store so that the dialog can mark it again.
 
 #include "printing/label_stock.h"
+#include "printing/stock_choice.h"
 #include "settings/dialog_rules.h"
 
 #include <QLocale>
@@ -57,7 +58,8 @@ struct Preset {
     int titlePosition;
     int commentPosition;
     int columns;
-    const char* stock; // the product the preset is for: its id in the label stock catalogue
+    const char* stock; // the stock the preset is for, as the settings file keeps it: its
+                       // product's id in the label stock catalogue, or "roll"
 };
 
 // In the order the dialog shows them.
@@ -88,6 +90,8 @@ const Preset* presetByCode(QStringView code);
 const Preset& rollPreset();
 // The caption a preset is offered with: its own, and the product it is made for.
 QString presetCaption(const Preset& preset);
+// The label stock a preset is made for.
+printing::StockChoice presetStock(const Preset& preset);
 
 // Sets the dialog's values as "Apply settings" does for `format` and, when given, one of
 // its presets: the page size in the unit shown, then the preset's values. The roll's page
@@ -107,10 +111,13 @@ StoredChoice readBackChoice(const SettingsStore& store);
 // The dialog's values for a record, as its controls would show them.
 DialogValues dialogValues(const SettingsRecord& record);
 
-// Puts the dialog's values, or a record, on label stock `stock`, kept as `ref` (its id, or
-// its JSON for a custom sheet): the page is the stock's paper, laid as the stock lies.
-void applyStock(DialogValues& values, const printing::LabelStock& stock, const QString& ref);
-void applyStock(SettingsRecord& record, const printing::LabelStock& stock, const QString& ref);
+// Puts the dialog's values, or a record, on label stock `stock`, kept as `choice` (the
+// catalogue's product, or a custom sheet): the page is the stock's paper, laid as the stock
+// lies.
+void applyStock(DialogValues& values, const printing::LabelStock& stock,
+                const printing::StockChoice& choice);
+void applyStock(SettingsRecord& record, const printing::LabelStock& stock,
+                const printing::StockChoice& choice);
 
 // The preset whose layout `values` hold (page, barcode size, frame, spacings, centring and
 // columns as applying it sets them), or null.

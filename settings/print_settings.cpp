@@ -16,8 +16,20 @@
 
 namespace settings {
 
+namespace {
+
+// The page as the record gives it, the same for the grid and the print job.
+void setPage(printing::PageSettings& page, const SettingsRecord& r) {
+    page.HAUTEUR_PAGE = r.HAUTEUR_PAGE;
+    page.LARGEUR_PAGE = r.LARGEUR_PAGE;
+    page.FORMAT_PORTRAIT = r.FORMAT_PORTRAIT;
+}
+
+} // namespace
+
 printing::GridSettings gridSettings(const SettingsRecord& r) {
     printing::GridSettings g;
+    setPage(g, r);
     g.TAILLECODEBARRE = r.TAILLECODEBARRE;
     g.COEFCADREX = r.COEFCADREX;
     g.COEFCADREY = r.COEFCADREY;
@@ -27,20 +39,21 @@ printing::GridSettings gridSettings(const SettingsRecord& r) {
     g.DECALAGE_VERTICAL = r.DECALAGE_VERTICAL;
     g.DECALAGE_HORIZONTAL = r.DECALAGE_HORIZONTAL;
     g.NBCOLONNES = r.NBCOLONNES;
-    g.FORMAT_PORTRAIT = r.FORMAT_PORTRAIT;
-    g.HAUTEUR_PAGE = r.HAUTEUR_PAGE;
-    g.LARGEUR_PAGE = r.LARGEUR_PAGE;
     g.FONT_SIZE_TITRE = r.FONT_SIZE_TITRE;
     g.FONT_SIZE_COMMENTAIRE = r.FONT_SIZE_COMMENTAIRE;
-    g.stock = stockOf(r);
+    g.stock = stockOf(r).stock;
     return g;
 }
 
-std::optional<printing::LabelStock> stockOf(const SettingsRecord& r) {
+printing::ResolvedStock stockOf(const SettingsRecord& r) {
     // The page as it lies: a roll's label is the page.
     const double width = 10.0 * (r.FORMAT_PORTRAIT ? r.LARGEUR_PAGE : r.HAUTEUR_PAGE);
     const double height = 10.0 * (r.FORMAT_PORTRAIT ? r.HAUTEUR_PAGE : r.LARGEUR_PAGE);
     return printing::resolveStock(r.PLANCHE, width, height);
+}
+
+QString stockRefusal(const SettingsRecord& r) {
+    return stockOf(r).problem();
 }
 
 printing::LabelStyle labelStyle(const SettingsRecord& r) {
@@ -58,13 +71,13 @@ printing::LabelStyle labelStyle(const SettingsRecord& r) {
 
 printing::PrintJobSettings printJobSettings(const SettingsRecord& r) {
     printing::PrintJobSettings p;
+    setPage(p, r);
     p.IMPRIMANTE = r.IMPRIMANTE;
     p.QUALITE_IMPRESSION = r.QUALITE_IMPRESSION;
-    p.HAUTEUR_PAGE = r.HAUTEUR_PAGE;
-    p.LARGEUR_PAGE = r.LARGEUR_PAGE;
-    p.FORMAT_PORTRAIT = r.FORMAT_PORTRAIT;
-    if (const std::optional<printing::LabelStock> stock = stockOf(r); stock)
+    if (const std::optional<printing::LabelStock> stock = stockOf(r).stock; stock) {
         p.paperMm = QSizeF(stock->paperWidthMm, stock->paperHeightMm);
+        p.roll = stock->roll;
+    }
     return p;
 }
 
@@ -83,6 +96,7 @@ printing::SheetJob sheetJob(const SettingsRecord& r, const printing::ShownBarcod
     job.content.hasCaption = symbology::hasCaption(barcode.symbology) || !barcode.caption.isEmpty();
     job.content.matrix = barcode.matrix;
     job.content.quietModules = barcode.quietModules;
+    job.content.symbology = barcode.symbology;
     job.captionReserved = symbology::hasCaption(barcode.symbology);
     job.codeLength =
         barcode.isMatrix() ? 0 : int(barcode.typedCode.size() + barcode.checkDigit.size());
@@ -95,8 +109,7 @@ namespace {
 
 // What the first label is remembered for: the stock's ID, or "" for the computed grid.
 QString stockKey(const SettingsRecord& r) {
-    const std::optional<printing::LabelStock> stock = stockOf(r);
-    return stock ? stock->id : QString();
+    return r.PLANCHE.id();
 }
 
 } // namespace
@@ -154,9 +167,43 @@ bool outlinesShown(const SettingsStore& store) {
     return read(store, entries::kOutlines) == QLatin1String("1");
 }
 
+std::optional<int> turnFromText(const QString& text) {
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("auto"))
+        return printing::LabelStyle::kTurnAuto;
+    for (int turn : {0, 90, 180, 270}) {
+        if (t == QString::number(turn))
+            return turn;
+    }
+    return std::nullopt;
+}
+
+QString turnText(int turn) {
+    return turn == printing::LabelStyle::kTurnAuto ? QStringLiteral("auto") : QString::number(turn);
+}
+
+int contentTurn(const SettingsStore& store) {
+    return turnFromText(read(store, entries::kContentTurn))
+        .value_or(printing::LabelStyle::kTurnAuto);
+}
+
+int pdfDotsPerInch(const SettingsStore& store) {
+    bool ok = false;
+    const int dpi = read(store, entries::kPdfDpi).trimmed().toInt(&ok);
+    return ok && dpi >= kLeastPdfDpi && dpi <= kMostPdfDpi ? dpi : 0;
+}
+
+void readDrawingChoices(const SettingsStore& store, printing::LabelStyle& style) {
+    style.outlines = outlinesShown(store);
+    style.turn = contentTurn(store);
+    style.pdfDotsPerInch = pdfDotsPerInch(store);
+}
+
 QString sheetName(const SettingsRecord& r) {
-    const std::optional<printing::LabelStock> stock = stockOf(r);
-    return stock ? stock->name() : QStringLiteral("Label sheet of the settings");
+    const std::optional<printing::LabelStock> stock = stockOf(r).stock;
+    if (stock)
+        return stock->name();
+    return r.PLANCHE.isNone() ? QStringLiteral("Label sheet of the settings") : r.PLANCHE.id();
 }
 
 CalibrationSheet calibrationSheet(const SettingsRecord& r, QPaintDevice* device) {
@@ -164,9 +211,7 @@ CalibrationSheet calibrationSheet(const SettingsRecord& r, QPaintDevice* device)
         r, printing::makeShownBarcode(symbology::Symbology::Ean13, QStringLiteral("590123412345")),
         QString(), QString(), 1);
     CalibrationSheet sheet;
-    sheet.grid = printing::sheetGrid(job, device);
-    sheet.lineHeight =
-        printing::barcodeLineHeight(job.content.fontFamily, sheet.grid.barcodePoints);
+    sheet.sheet = printing::sheetGrid(job, device).sheet;
     sheet.name = sheetName(r);
     return sheet;
 }
@@ -180,7 +225,7 @@ bool printCalibrationPage(QPagedPaintDevice& device, const SettingsRecord& r,
     text.sheet = sheet.name;
     text.date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     text.corrected = calibration.has_value();
-    return printing::printCalibrationPage(device, sheet.grid, sheet.lineHeight, text,
+    return printing::printCalibrationPage(device, sheet.sheet, text,
                                           calibration.value_or(printing::Calibration{}));
 }
 
@@ -192,7 +237,7 @@ std::optional<printing::Calibration> calibrationFromPage(const SettingsRecord& r
     QPdfWriter pdf(&sink);
     printing::preparePdf(pdf, printJobSettings(r));
     const CalibrationSheet sheet = calibrationSheet(r, &pdf);
-    const std::vector<QRectF> labels = printing::labelRectsMm(sheet.grid, sheet.lineHeight);
+    const std::vector<QRectF> labels = printing::labelRectsMm(sheet.sheet);
     return printing::calibrationFromFigures(labels.front().center(), labels.back().center(), first,
                                             last, why);
 }

@@ -17,8 +17,13 @@ class SettingsStore;
 namespace settings {
 
 printing::GridSettings gridSettings(const SettingsRecord& r);
-// The label stock the record prints on, or none for its computed grid.
-std::optional<printing::LabelStock> stockOf(const SettingsRecord& r);
+// The label stock the record prints on (none for its computed grid), or why it cannot.
+printing::ResolvedStock stockOf(const SettingsRecord& r);
+// Why printing, preview, the calibration page and the first-label map refuse the record's
+// label stock (a product no longer installed, a custom sheet that no longer reads); "" when
+// they can go on. Everything that takes the record's grid asks this first: the grid of a
+// stock that cannot be had is the computed grid, which is not what the user chose.
+QString stockRefusal(const SettingsRecord& r);
 printing::LabelStyle labelStyle(const SettingsRecord& r);
 printing::PrintJobSettings printJobSettings(const SettingsRecord& r);
 
@@ -44,12 +49,10 @@ platform::FileWriteResult removeCalibration(SettingsStore& store, const QString&
 // of the settings" for its computed grid.
 QString sheetName(const SettingsRecord& r);
 
-// The sheet a calibration page shows: the grid of a page of the record's sheet on `device`
-// (on no stock, the computed grid as an EAN-13 lays it out), the barcode line height its
-// cells are framed with, and the sheet's name.
+// The sheet a calibration page shows: the labels of a page of the record's sheet on
+// `device` (on no stock, the computed grid as an EAN-13 lays it out) and the sheet's name.
 struct CalibrationSheet {
-    printing::LabelGrid grid;
-    float lineHeight = 0;
+    printing::LabelSheet sheet;
     QString name;
 };
 CalibrationSheet calibrationSheet(const SettingsRecord& r, QPaintDevice* device);
@@ -70,5 +73,24 @@ std::optional<printing::Calibration> calibrationFromPage(const SettingsRecord& r
 
 // Whether every label's outline is drawn on preview and print.
 bool outlinesShown(const SettingsStore& store);
+
+// How the content of labels on stock is turned, from its text ("auto", "0", "90", "180" or
+// "270"); none for any other text. And back.
+std::optional<int> turnFromText(const QString& text);
+QString turnText(int turn);
+// The turn the settings keep (automatic when the entry holds no turn).
+int contentTurn(const SettingsStore& store);
+
+// The printer resolutions PDF files may be made for, in dots per inch (0: any), as the
+// Printing tab offers them; the command line takes any from kLeastPdfDpi to kMostPdfDpi.
+inline constexpr int kPdfDpiChoices[] = {0, 203, 300, 600};
+inline constexpr int kLeastPdfDpi = 100;
+inline constexpr int kMostPdfDpi = 2400;
+// The resolution the settings keep: 0 for any (also for a text that is no resolution).
+int pdfDotsPerInch(const SettingsStore& store);
+
+// The stored choices of how labels are drawn: outlines, the content's turn and the PDF
+// files' printer resolution.
+void readDrawingChoices(const SettingsStore& store, printing::LabelStyle& style);
 
 } // namespace settings

@@ -184,7 +184,7 @@ StartupChoices Init_Reglages(SettingsRecord& r, SettingsStore& store,
             limitField(r, f, locale);
     }
 
-    r.PLANCHE = read(store, entries::kStock);
+    r.PLANCHE = printing::StockChoice::fromText(read(store, entries::kStock));
 
     StartupChoices choices;
     // The remembered symbology: "1" to "4", anything else EAN-13.
@@ -241,10 +241,10 @@ platform::FileWriteResult Appliquer_Changements(SettingsRecord& r, SettingsStore
         store.save(entryName(f), text);
     }
     // Only a layout on label stock names one.
-    if (r.PLANCHE.isEmpty())
+    if (r.PLANCHE.isNone())
         store.remove(QString::fromLatin1(entries::kStock.key));
     else
-        write(store, entries::kStock, r.PLANCHE);
+        write(store, entries::kStock, r.PLANCHE.text());
     return store.sync();
 }
 

@@ -7,6 +7,7 @@
 // so that its fields are public fields of the window under their own names.
 
 #include "platform/printers.h"
+#include "printing/stock_choice.h"
 #include "settings/settings_store.h"
 #include "symbology/symbology.h"
 
@@ -48,10 +49,10 @@ struct SettingsRecord {
     float FONT_SIZE_COMMENTAIRE = 11;            // points
     QString THEME_COULEUR = QStringLiteral("0"); // "1" green, "2" grey, anything else blue
     bool INCHES = false;                         // the settings dialog shows page sizes in inches
-    // The label stock printed on: a product of the catalogue by its id, "roll" for the roll
-    // of labels the page is one label of, a custom sheet as its JSON, or "" for the grid
-    // computed from the fields above. Kept in its own store entry, outside backups.
-    QString PLANCHE;
+    // The label stock printed on: a product of the catalogue, the roll of labels the page
+    // is one label of, a custom sheet, or none for the grid computed from the fields above.
+    // Kept in its own store entry, outside backups.
+    printing::StockChoice PLANCHE;
 
     friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
 };
@@ -206,7 +207,8 @@ struct DialogValues {
     int commentPosition = 32;   // slider 0 to 45
     int verticalCentring = 0;   // slider -35 to 35
     int horizontalCentring = 0; // slider -40 to 40
-    QString stock;              // the label stock (PLANCHE); "" for the computed grid
+    // The label stock (PLANCHE); none for the computed grid.
+    printing::StockChoice stock;
 
     friend bool operator==(const DialogValues&, const DialogValues&) = default;
 };

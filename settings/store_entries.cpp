@@ -36,7 +36,8 @@ const QList<const StoreEntry*>& otherEntries() {
         &kImageFolder,   &kImageFormat,  &kImageDpi,    &kPaperFormat,
         &kPreset,        &kBackupFolder, &kSheetFolder, &kImportFolder,
         &kOldRowSpacing, &kUpdateUrl,    &kUpdateKey,   &kUpdateCa,
-        &kFirstLabel,    &kOutlines,     &kLinkDomain};
+        &kFirstLabel,    &kOutlines,     &kContentTurn, &kPdfDpi,
+        &kLinkDomain};
     // clang-format on
     return all;
 }

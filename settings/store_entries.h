@@ -54,6 +54,12 @@ inline constexpr StoreEntry kCustomStock{"STKC"};
 inline constexpr StoreEntry kFirstLabel{"FLAB"};
 // Every label's outline drawn on preview and print ("1"), to check a layout on plain paper.
 inline constexpr StoreEntry kOutlines{"OUTL", "0"};
+// How the content of labels on stock is turned: "auto" (by 90 degrees when the symbol fits
+// only turned), "0", "90", "180" or "270" degrees clockwise.
+inline constexpr StoreEntry kContentTurn{"TURN", "auto"};
+// The resolution of the printer PDF files are made for, in dots per inch, "0" for any: every
+// module and bar then lies on that printer's dots.
+inline constexpr StoreEntry kPdfDpi{"PDPI", "0", DefaultFolder::None, 0, 2400};
 // Settings backup files: the last folder.
 inline constexpr StoreEntry kBackupFolder{"CHRE", "", DefaultFolder::Documents};
 // Data sheet files and imported workbooks: the last folders.

@@ -19,36 +19,37 @@ constexpr auto kLinear = MatrixSymbology::QrCode; // unused by linear rows
 // parentheses and spaced as the printed line.
 constexpr int kMaxTypedGs1 = 96;
 
+// EAN bars stand 22.85 mm (EAN-13) and 18.23 mm (EAN-8) at their 0.33 mm nominal module.
 // clang-format off
 const std::array<Descriptor, kSymbologyCount> kRows = {{
     {Symbology::Ean8, "1", "EAN8", "EAN 8", "ean8", "EAN 8", "(7+1 digits)", "7 digit code",
      kEanFontFamily, kEanFontFile, 7, 7, false, 100, 4, EAN8, CleDeControleEAN8, 0.264, 0,
-     false, kLinear},
+     false, kLinear, {0.66, 55.24, 0, 0}},
     {Symbology::Ean13, "2", "EAN13", "EAN 13", "ean13", "EAN 13", "(12+1 digits)", "12 digit code",
      kEanFontFamily, kEanFontFile, 12, 12, false, 70, 2, EAN13, CleDeControleEAN13, 0.264, 0,
-     false, kLinear},
+     false, kLinear, {0.66, 69.24, 0, 0}},
     {Symbology::Ean128, "3", "EAN128", "EAN 128", "ean128", "EAN 128", "",
      "GS1 data: (01)09501101530003(17)251231",
-     kCode128FontFamily, kCode128FontFile, 0, kMaxTypedGs1, true, 0, 0, GS1_128, nullptr, 0.25, 10,
-     false, kLinear},
+     kCode128FontFamily, kCode128FontFile, 0, kMaxTypedGs1, true, 0, 0, GS1_128, nullptr, 0.25, 0,
+     false, kLinear, {1.016, 0, 5.0, 31.75}},
     {Symbology::Code128, "4", "CODE128", "CODE 128", "code128", "CODE 128", "", "Code from 2 to 48 digits",
-     kCode128FontFamily, kCode128FontFile, 0, 48, true, 0, 0, Code128, nullptr, 0.25, 10,
-     false, kLinear},
+     kCode128FontFamily, kCode128FontFile, 0, 48, true, 0, 0, Code128, nullptr, 0.25, 0,
+     false, kLinear, {1.016, 0, 5.0, 0}},
     {Symbology::QrCode, "5", "QRCODE", "QR CODE", "qr", "QR Code", "", "Any text, up to 1000 characters",
      "", "", 0, kMaxMatrixText, false, 0, 0, nullptr, nullptr, 0.25, 4,
-     true, MatrixSymbology::QrCode},
+     true, MatrixSymbology::QrCode, {1.5, 0, 0, 0}},
     {Symbology::DataMatrix, "6", "DATAMATRIX", "DATAMATRIX", "datamatrix", "Data Matrix", "",
      "Any text, up to 1000 characters",
      "", "", 0, kMaxMatrixText, false, 0, 0, nullptr, nullptr, 0.25, 1,
-     true, MatrixSymbology::DataMatrix},
+     true, MatrixSymbology::DataMatrix, {1.5, 0, 0, 0}},
     {Symbology::Gs1DataMatrix, "7", "GS1DATAMATRIX", "GS1 DATAMATRIX", "gs1datamatrix",
      "GS1 DataMatrix", "", "GS1 data: (01)09501101530003(17)251231",
      "", "", 0, kMaxMatrixText, false, 0, 0, nullptr, nullptr, 0.25, 1,
-     true, MatrixSymbology::Gs1DataMatrix},
+     true, MatrixSymbology::Gs1DataMatrix, {1.5, 0, 0, 0}},
     {Symbology::Gs1DigitalLink, "8", "GS1DIGITALLINK", "GS1 DIGITAL LINK", "digitallink",
      "GS1 Digital Link", "", "GS1 data: (01)09501101530003(17)251231",
      "", "", 0, kMaxMatrixText, false, 0, 0, nullptr, nullptr, 0.25, 4,
-     true, MatrixSymbology::Gs1DigitalLink},
+     true, MatrixSymbology::Gs1DigitalLink, {1.5, 0, 0, 0}},
 }};
 // clang-format on
 
@@ -136,8 +137,8 @@ std::shared_ptr<const ModuleMatrix> matrixOf(Symbology s, const QString& code,
                 return k.matrix;
         }
     }
-    auto made = std::make_shared<const ModuleMatrix>(
-        encodeMatrix(d.matrixSymbology, code, options));
+    auto made =
+        std::make_shared<const ModuleMatrix>(encodeMatrix(d.matrixSymbology, code, options));
     const std::lock_guard<std::mutex> lock(guard);
     kept.insert(kept.begin(), KeptMatrix{s, code, options, made});
     if (kept.size() > kKeptMatrices)

@@ -32,6 +32,15 @@ enum class Symbology {
     Gs1DigitalLink = 8
 };
 
+// How a symbol is sized on a label.
+struct LabelSizing {
+    double largestModuleMm;    // larger modules only waste the label (EAN: 200 % magnification)
+    double standardBarModules; // EAN: the bars' standard height, in modules; 0 for the others
+    double leastBarMm;         // the shortest bars a scanner's line still crosses; 0: EAN's rule
+    double preferredBarMm;     // bars this tall where the label has the room (GS1-128's logistics
+                               // height); 0: none
+};
+
 struct Descriptor {
     Symbology symbology;
     const char* storeDigit;   // settings store: "1" to "8"
@@ -54,10 +63,13 @@ struct Descriptor {
     // label (EAN: 80 % magnification; Code 128: what common scanners still read), in mm.
     double smallestModuleMm;
     // Quiet zone a printed symbol needs on each side beyond its glyphs' advance, in modules;
-    // for a matrix, around its modules.
+    // for a matrix, around its modules. The barcode fonts' glyphs carry the linear symbols'
+    // quiet zones in their advance (EAN-13 11 and 7 modules, EAN-8 7 and 7, Code 128 10 and
+    // 10), so these need none beyond it.
     int quietModulesOutside;
-    bool matrix;                    // a two-dimensional symbol, drawn module by module
+    bool matrix;                     // a two-dimensional symbol, drawn module by module
     MatrixSymbology matrixSymbology; // which one, when `matrix`
+    LabelSizing sizing;
 };
 
 // The rows, in the order the data sheet's Type cell offers them.

@@ -17,6 +17,7 @@
 #include "settings/print_settings.h"
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
+#include "settings/ui/stock_refusal.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -145,14 +146,15 @@ void Tableau::buildControls() {
     connect(ButtonCartePlanche, &QPushButton::clicked, this, [this] {
         // The sheet as the settings lay it out on PDF output, as the print refuses a first
         // label beyond its page.
+        if (!settings_ui::stockUsable(m_main, m_dialogs, this))
+            return;
         const settings::SettingsRecord& record = m_main.settingsRecord();
         QBuffer sink;
         sink.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&sink);
         printing::preparePdf(pdf, settings::printJobSettings(record));
         const settings::CalibrationSheet sheet = settings::calibrationSheet(record, &pdf);
-        printing_ui::FirstLabelDialog map(sheet.grid, sheet.lineHeight,
-                                          ListPremiereEtiquette->value(), this);
+        printing_ui::FirstLabelDialog map(sheet.sheet, ListPremiereEtiquette->value(), this);
         if (m_dialogs.exec(map) != QDialog::Accepted)
             return;
         ListPremiereEtiquette->setValue(map.first());

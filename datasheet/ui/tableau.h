@@ -114,7 +114,8 @@ private:
     // Prepares the print job and sends it to the printer.
     void Impression_tableau();
     // Says why the sheet's labels do not fit `printer`'s pages, if they do not.
-    bool labelsFit(QPrinter& printer);
+    // Refuses what cannot be printed; when `printing`, warns of what prints badly.
+    bool labelsFit(QPrinter& printer, bool printing = false);
     // Draws every page of the run on `target`, showing progress for a long run. On a
     // printer the job is sent only once complete, so a cancelled run sends nothing.
     bool renderRun(QPrinter& target);

@@ -6,14 +6,15 @@
 #include "datasheet/sheet_limits.h"
 #include "platform/dialogs.h"
 #include "platform/print_spool.h"
-#include "platform/printers.h"
 #include "platform/product.h"
 #include "printing/print_job.h"
 #include "printing/printer_setup.h"
+#include "printing/ui/print_preview.h"
 #include "settings/code_entry_link.h"
 #include "settings/print_settings.h"
 #include "settings/settings_record.h"
 #include "settings/store_entries.h"
+#include "settings/ui/stock_refusal.h"
 
 #include <QDir>
 #include <QPaintEngine>
@@ -50,13 +51,15 @@ bool Tableau::startPrintRun() {
                           platform::MessageIcon::Information);
         return false;
     }
+    if (!settings_ui::stockUsable(m_main, m_dialogs, this))
+        return false;
     settings::SettingsRecord& record = m_main.settingsRecord();
     datasheet::SheetPrintJob job;
     job.grid = settings::gridSettings(record);
     job.style = settings::labelStyle(record);
     job.mainWindowCaption = symbology::hasCaption(m_main.symbology());
     job.firstLabel = ListPremiereEtiquette->value();
-    job.style.outlines = settings::outlinesShown(m_store);
+    settings::readDrawingChoices(m_store, job.style);
     job.matrixOptions.linkDomain = settings::read(m_store, settings::entries::kLinkDomain);
     pRun.start(m_sheet.rows(), job);
     return true;
@@ -72,12 +75,17 @@ void Tableau::ButtonImprimer_Click() {
         Impression_tableau();
 }
 
-bool Tableau::labelsFit(QPrinter& printer) {
+bool Tableau::labelsFit(QPrinter& printer, bool printing) {
     // The limits first: they never encode or measure a code.
     QString refusal = datasheet::sheetLimitRefusal(
         m_sheet.rows(), settings::gridSettings(m_main.settingsRecord()), &printer);
+    QStringList warnings;
     if (refusal.isEmpty())
-        refusal = pRun.widthRefusal(&printer);
+        refusal = pRun.widthRefusal(&printer, printing ? &warnings : nullptr);
+    // Said before the job goes: what it prints worse than it should.
+    if (refusal.isEmpty() && !warnings.isEmpty())
+        m_dialogs.message(this, title(), warnings.join(QStringLiteral("\n\n")),
+                          platform::MessageIcon::Warning);
     if (refusal.isEmpty())
         return true;
     m_dialogs.message(this, title(), refusal, platform::MessageIcon::Information);
@@ -85,26 +93,13 @@ bool Tableau::labelsFit(QPrinter& printer) {
 }
 
 void Tableau::ApercuUnitaire_tableau() {
-    printing::PrintJobSettings job = settings::printJobSettings(m_main.settingsRecord());
-    // The pages are laid out for the printer a print would go to; without one, for PDF.
-    const platform::Printers printers = platform::installedPrinters();
-    job.IMPRIMANTE =
-        printing::printerToUse(job.IMPRIMANTE, printers.names, printers.defaultName).printer;
-    QPrinter printer(QPrinter::HighResolution);
-    // Without any printer the preview still shows the pages, laid out for PDF output.
-    printing::preparePrinter(printer, job);
-    if (!labelsFit(printer))
-        return;
-    // The preview shows the labels where they belong; printed from the preview window, they
-    // are corrected for the printer they are sent to.
-    m_dialogs.preview(this, printer, printing::previewWindowSize(job), printing::kPreviewZoom,
-                      [this](QPrinter* target) {
-                          pRun.calibration =
-                              printing::isPrinterJob(*target)
-                                  ? settings::printerCalibration(m_store, target->printerName())
-                                  : printing::Calibration{};
-                          renderRun(*target);
-                      });
+    printing_ui::showPrintPreview(
+        this, m_dialogs, m_main.settingsRecord(), m_store,
+        [this](QPrinter& printer) { return labelsFit(printer); },
+        [this](QPrinter& target, const printing::Calibration& calibration) {
+            pRun.calibration = calibration;
+            renderRun(target);
+        });
 }
 
 void Tableau::Impression_tableau() {
@@ -115,7 +110,7 @@ void Tableau::Impression_tableau() {
     QPrinter printer(QPrinter::HighResolution);
     printing::preparePrinter(printer, job);
     printer.setDocName(QStringLiteral("Quillmark data sheet"));
-    if (!labelsFit(printer))
+    if (!labelsFit(printer, true))
         return;
     // A stray count (1000 instead of 10) must not send a ream to the printer unasked.
     const int pages = pRun.pageCount(&printer);

@@ -166,19 +166,8 @@ FirstLabelDialog::FirstLabelDialog(QSizeF paperMm, std::vector<QRectF> labelsMm,
     CartePlanche->setFocus();
 }
 
-namespace {
-
-QSizeF paperOf(const printing::LabelGrid& grid) {
-    if (grid.stock)
-        return {grid.stock->paperWidthMm, grid.stock->paperHeightMm};
-    return QSizeF(grid.pageWidthMm, grid.pageHeightMm);
-}
-
-} // namespace
-
-FirstLabelDialog::FirstLabelDialog(const printing::LabelGrid& grid, float H, int first,
-                                   QWidget* parent)
-    : FirstLabelDialog(paperOf(grid), printing::labelRectsMm(grid, H), first, parent) {}
+FirstLabelDialog::FirstLabelDialog(const printing::LabelSheet& sheet, int first, QWidget* parent)
+    : FirstLabelDialog(sheet.paperMm, printing::labelRectsMm(sheet), first, parent) {}
 
 void FirstLabelDialog::showFirst() {
     LabelPremiere->setText(QStringLiteral("Printing starts at label %1 of %2.")

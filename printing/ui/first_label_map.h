@@ -54,9 +54,8 @@ class FirstLabelDialog : public QDialog {
 public:
     FirstLabelDialog(QSizeF paperMm, std::vector<QRectF> labelsMm, int first,
                      QWidget* parent = nullptr);
-    // The map of a page of `grid` (`H`: the barcode line height its cells are framed with).
-    FirstLabelDialog(const printing::LabelGrid& grid, float H, int first,
-                     QWidget* parent = nullptr);
+    // The map of a page of `sheet`.
+    FirstLabelDialog(const printing::LabelSheet& sheet, int first, QWidget* parent = nullptr);
     int first() const { return CartePlanche->first(); }
 
     FirstLabelMap* CartePlanche;

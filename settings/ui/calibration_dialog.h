@@ -6,14 +6,11 @@
 
 #include "settings/settings_record.h"
 
+#include "ui_calibration_dialog.h"
+
 #include <QDialog>
 #include <QStringList>
 
-class QComboBox;
-class QDoubleSpinBox;
-class QLabel;
-class QPushButton;
-class QStackedWidget;
 class SettingsStore;
 
 namespace platform {
@@ -22,7 +19,8 @@ class Dialogs;
 
 namespace settings_ui {
 
-class CalibrationDialog : public QDialog {
+// The controls are the Designer form calibration_dialog.ui.
+class CalibrationDialog : public QDialog, public Ui::CalibrationDialog {
 public:
     // The sheet is `record`'s; the calibration is kept in `store`; `printers` are the
     // installed ones, `printer` the one chosen first.
@@ -30,17 +28,10 @@ public:
                       platform::Dialogs& dialogs, const QStringList& printers,
                       const QString& printer, QWidget* parent = nullptr);
 
-    QStackedWidget* Pages;
-    QComboBox* ComboImprimante;
-    QLabel *LabelPlanche, *LabelActuelle, *LabelResultat;
-    QPushButton *ButtonImprimerPage, *ButtonCalculer, *ButtonSupprimer, *ButtonImprimerControle,
-        *ButtonRetour, *ButtonFermer;
-    QDoubleSpinBox *NumericPremierX, *NumericPremierY, *NumericDernierX, *NumericDernierY;
-
-    void ButtonImprimerPage_Click();
-    void ButtonCalculer_Click();
-    void ButtonSupprimer_Click();
-    void ButtonImprimerControle_Click();
+    void ButtonPrintPage_Click();
+    void ButtonCalculate_Click();
+    void ButtonRemove_Click();
+    void ButtonPrintCheck_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;

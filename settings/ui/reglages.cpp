@@ -112,6 +112,7 @@ void Reglages::setUpControls(const QString& appFolder) {
 
     setUpPrintingTab();
     setUpLabelSheetsTab();
+    setUpDrawingChoices();
 
     connect(RbInches, &QRadioButton::toggled, this, &Reglages::unitToggled);
     connect(CheckBoxLimiter, &QCheckBox::toggled, this, &Reglages::CheckBoxLimiter_CheckedChanged);
@@ -229,6 +230,7 @@ void Reglages::loadStep() {
     markPreset(choice.marked);
     CheckBoxContours->setChecked(settings::outlinesShown(m_store));
     TxtDomaineLien->setText(settings::read(m_store, settings::entries::kLinkDomain));
+    showDrawingChoices(settings::contentTurn(m_store), settings::pdfDotsPerInch(m_store));
     ButtonAppliquerReglages->setEnabled(false);
     DEMARRAGE = false;
 }
@@ -340,6 +342,7 @@ void Reglages::Appliquer_Changements() {
         settings::write(m_store, settings::entries::kOutlines,
                         CheckBoxContours->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     applyLinkDomain();
+    storeDrawingChoices();
     const platform::FileWriteResult stored =
         settings::Appliquer_Changements(m_record, m_store, s.values, m_locale);
     showUnit(s.values.inches);
@@ -372,10 +375,49 @@ void Reglages::ButtonParDefaut_Click() {
     restoreFactorySettings(s, m_record);
     CheckBoxContours->setChecked(false);
     TxtDomaineLien->setText(settings::defaultText(settings::entries::kLinkDomain));
+    showDrawingChoices(printing::LabelStyle::kTurnAuto, 0);
     showState(s);
     showColours();
     showFontPreviews(true);
     m_link.settingsApplied();
+}
+
+namespace {
+
+// The turns the Label Sheets tab offers, in its list's order.
+constexpr int kTurns[] = {printing::LabelStyle::kTurnAuto, 0, 90, 180, 270};
+
+} // namespace
+
+void Reglages::setUpDrawingChoices() {
+    ComboTurnContent->addItems({QStringLiteral("Automatic"), QStringLiteral("None"),
+                                QStringLiteral("90° clockwise"), QStringLiteral("180°"),
+                                QStringLiteral("90° counter-clockwise")});
+    for (int dpi : settings::kPdfDpiChoices)
+        ComboPdfResolution->addItem(
+            dpi == 0 ? QStringLiteral("Any") : QStringLiteral("%1 dpi").arg(dpi), dpi);
+}
+
+void Reglages::showDrawingChoices(int turn, int pdfDotsPerInch) {
+    const int* found = std::find(std::begin(kTurns), std::end(kTurns), turn);
+    ComboTurnContent->setCurrentIndex(found == std::end(kTurns) ? 0 : int(found - kTurns));
+    // A resolution the list does not offer (set by hand in the settings file) is shown too.
+    int index = ComboPdfResolution->findData(pdfDotsPerInch);
+    if (index < 0) {
+        ComboPdfResolution->addItem(QStringLiteral("%1 dpi").arg(pdfDotsPerInch), pdfDotsPerInch);
+        index = ComboPdfResolution->count() - 1;
+    }
+    ComboPdfResolution->setCurrentIndex(index);
+}
+
+void Reglages::storeDrawingChoices() {
+    const int turn =
+        kTurns[std::clamp(ComboTurnContent->currentIndex(), 0, int(std::size(kTurns)) - 1)];
+    if (turn != settings::contentTurn(m_store))
+        settings::write(m_store, settings::entries::kContentTurn, settings::turnText(turn));
+    const int dpi = ComboPdfResolution->currentData().toInt();
+    if (dpi != settings::pdfDotsPerInch(m_store))
+        settings::write(m_store, settings::entries::kPdfDpi, QString::number(dpi));
 }
 
 void Reglages::ButtonAide_Click() {

@@ -102,6 +102,11 @@ private:
     void applyLinkDomain();
     // The Label Sheets tab's format selectors and preset buttons (reglages_label_sheets.cpp).
     void setUpLabelSheetsTab();
+    // The content's turn on label stock and the printer resolution of PDF files: kept in
+    // their own store entries, shown, and written once changed.
+    void setUpDrawingChoices();
+    void showDrawingChoices(int turn, int pdfDotsPerInch);
+    void storeDrawingChoices();
     // One size for every tab and format: that of the largest, so that nothing moves.
     void fixSize();
     void pairSlider(QSlider* slider, QSpinBox* spinner, const settings::ControlRange& range,
@@ -124,10 +129,10 @@ private:
     void setUpStock();
     void ButtonChoisirPlanche_Click();
     void ButtonPlanchePerso_Click();
-    void useStock(const printing::LabelStock& stock, const QString& ref);
+    void useStock(const printing::LabelStock& stock, const printing::StockChoice& choice);
     void layoutEdited();
     void showStock();
-    QString m_stock;
+    printing::StockChoice m_stock;
     QStringList printerNames() const;
     void message(const QString& text);
     void showHelp(int tab);

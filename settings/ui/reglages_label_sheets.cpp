@@ -146,18 +146,19 @@ void Reglages::setUpStock() {
 }
 
 void Reglages::layoutEdited() {
-    if (DEMARRAGE || m_stock.isEmpty())
+    if (DEMARRAGE || m_stock.isNone())
         return;
-    m_stock.clear();
+    m_stock = {};
     showStock();
 }
 
 void Reglages::showStock() {
-    const std::optional<printing::LabelStock> stock = [&]() -> std::optional<printing::LabelStock> {
-        if (m_stock == QLatin1String("roll"))
-            return printing::rollStock(0, 0);
-        return printing::resolveStock(m_stock, 0, 0);
-    }();
+    const printing::ResolvedStock resolved = printing::resolveStock(m_stock, 0, 0);
+    const std::optional<printing::LabelStock>& stock = resolved.stock;
+    if (!resolved.ok()) {
+        LabelPlanche->setText(resolved.reason + QStringLiteral(". Choose another stock."));
+        return;
+    }
     if (!stock) {
         LabelPlanche->setText(
             QStringLiteral("None: the labels are laid out from the Settings tab."));
@@ -172,9 +173,9 @@ void Reglages::showStock() {
                               .arg(stock->name(), stock->summary()));
 }
 
-void Reglages::useStock(const printing::LabelStock& stock, const QString& ref) {
+void Reglages::useStock(const printing::LabelStock& stock, const printing::StockChoice& choice) {
     DialogState s = state();
-    applyStock(s.values, stock, ref);
+    applyStock(s.values, stock, choice);
     showState(s);
 }
 
@@ -185,7 +186,7 @@ void Reglages::ButtonChoisirPlanche_Click() {
         return;
     keepCustomStock(m_store, chooser.customSheets());
     if (const std::optional<printing::LabelStock> stock = chooser.chosen())
-        useStock(*stock, chooser.chosenRef());
+        useStock(*stock, chooser.chosenChoice());
 }
 
 void Reglages::ButtonPlanchePerso_Click() {
@@ -197,5 +198,5 @@ void Reglages::ButtonPlanchePerso_Click() {
     std::erase_if(kept, [&](const printing::LabelStock& s) { return s.id == sheet.id; });
     kept.insert(kept.begin(), sheet);
     keepCustomStock(m_store, kept);
-    useStock(sheet, settings_ui::stockRef(sheet, printing::StockCatalogue::installed()));
+    useStock(sheet, printing::StockChoice::picked(sheet, printing::StockCatalogue::installed()));
 }

@@ -10,6 +10,7 @@
 #include "settings/settings_store.h"
 #include "settings/store_entries.h"
 #include "symbology/gs1.h"
+#include "settings/print_settings.h"
 
 #include <QMouseEvent>
 
@@ -57,6 +58,11 @@ void Reglages::applyLinkDomain() {
 void Reglages::ButtonCalibrer_Click() {
     // The calibration page is of the sheet the dialog shows.
     Appliquer_Changements();
+    if (const QString refusal = settings::stockRefusal(m_record); !refusal.isEmpty()) {
+        message(refusal);
+        TabControl1->setCurrentIndex(TabLabelSheets);
+        return;
+    }
     settings_ui::CalibrationDialog dialog(m_record, m_store, m_dialogs, printerNames(),
                                           cboPrinter->currentText(), this);
     m_dialogs.exec(dialog);

@@ -4,78 +4,45 @@
 // under a name.
 
 #include "printing/label_stock.h"
+#include "printing/stock_choice.h"
+
+#include "ui_custom_sheet_dialog.h"
+#include "ui_stock_chooser.h"
 
 #include <QDialog>
-#include <QWidget>
 
 #include <optional>
 #include <vector>
 
-class QDialogButtonBox;
-class QDoubleSpinBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QTreeWidget;
-
 namespace settings_ui {
 
-// A drawing of a sheet: the paper and its labels, to scale.
-class SheetDrawing : public QWidget {
-public:
-    explicit SheetDrawing(QWidget* parent = nullptr);
-    void setStock(const std::optional<printing::LabelStock>& stock);
-    QSize sizeHint() const override { return {180, 240}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    std::optional<printing::LabelStock> m_stock;
-};
-
-// Entering a sheet by its dimensions, in millimetres.
-class CustomSheetDialog : public QDialog {
+// Entering a sheet by its dimensions, in millimetres. The controls are the Designer form
+// custom_sheet_dialog.ui.
+class CustomSheetDialog : public QDialog, public Ui::CustomSheetDialog {
 public:
     explicit CustomSheetDialog(QWidget* parent = nullptr);
     // The sheet as entered.
     printing::LabelStock stock() const;
 
-    QLineEdit* TextNom;
-    QDoubleSpinBox *NumericPapierLargeur, *NumericPapierHauteur, *NumericLargeur, *NumericHauteur,
-        *NumericRayon, *NumericGauche, *NumericHaut, *NumericPasX, *NumericPasY;
-    QSpinBox *NumericColonnes, *NumericLignes;
-    QLabel* LabelProbleme;
-    QDialogButtonBox* Buttons;
-
     void done(int result) override;
 
 private:
     void update();
-    SheetDrawing* m_drawing;
 };
 
-class StockChooser : public QDialog {
+// The controls are the Designer form stock_chooser.ui.
+class StockChooser : public QDialog, public Ui::StockChooser {
 public:
-    // `custom` are the sheets the user kept; `current` is the stock's reference as the
-    // settings keep it (an id, a custom sheet's JSON, or "").
+    // `custom` are the sheets the user kept; `current` is the stock the settings print on.
     StockChooser(const printing::StockCatalogue& catalogue,
-                 std::vector<printing::LabelStock> custom, const QString& current,
+                 std::vector<printing::LabelStock> custom, const printing::StockChoice& current,
                  QWidget* parent = nullptr);
 
-    // The product chosen and the reference the settings keep of it; none before a choice.
+    // The product chosen and the choice the settings keep of it; none before a choice.
     std::optional<printing::LabelStock> chosen() const;
-    QString chosenRef() const;
+    printing::StockChoice chosenChoice() const;
     // The custom sheets, with those entered here.
     const std::vector<printing::LabelStock>& customSheets() const { return m_own.all(); }
-
-    QLineEdit* TextRecherche;
-    QTreeWidget* ListePlanches;
-    SheetDrawing* DessinPlanche;
-    QLabel* LabelDetails;
-    QPushButton* ButtonPlanchePerso;
-    QDialogButtonBox* Buttons;
 
 private:
     void fill();
@@ -88,11 +55,7 @@ private:
     const printing::StockCatalogue& m_catalogue;
     printing::StockCatalogue m_own; // the custom sheets
     std::vector<const printing::LabelStock*> m_shown;
-    QString m_current;
+    printing::StockChoice m_current;
 };
-
-// The reference the settings keep of a stock: a catalogue product's id, a custom sheet's
-// JSON.
-QString stockRef(const printing::LabelStock& stock, const printing::StockCatalogue& catalogue);
 
 } // namespace settings_ui

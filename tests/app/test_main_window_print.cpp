@@ -2,8 +2,10 @@
 
 #include "main_window_fixture.h"
 
+#include "datasheet/ui/tableau.h"
 #include "printing/printer_setup.h"
 #include "settings/print_settings.h"
+#include "settings/ui/reglages.h"
 #include "support/cups_pdf.h"
 #include "support/pdf_preview.h"
 #include "support/processes.h"
@@ -42,6 +44,65 @@ TEST_F(MainWindowTest, PrintCommandsNeedABarcode) {
     EXPECT_EQ(dialogs.messages(), QStringList({"No barcode to print", "No barcode to print"}));
     for (const auto& s : dialogs.shown)
         EXPECT_NE(s.kind, "preview");
+}
+
+// A label stock of the settings that can no longer be had is refused by the main window's
+// Print, Preview and first-label map, by the data sheet's Print and by the settings
+// dialog's Preview: the message names it, the settings open (or turn) to the Label Sheets
+// tab, which says it too, and nothing is printed.
+// The stock stays chosen until the user chooses another.
+TEST_F(MainWindowTest, AStockThatCannotBeHadIsRefused) {
+    settings::write(*store, settings::entries::kStock, QStringLiteral("no-such-product-123"));
+    Form1& w = start();
+    type("590123412345");
+    const QString refusal = settings::stockRefusal(w);
+    ASSERT_TRUE(refusal.startsWith(
+        QStringLiteral("The label stock \"no-such-product-123\" chosen in the settings ")))
+        << refusal.toStdString();
+
+    w.EditDataSheetToolStripMenuItem->trigger();
+    datasheet::Row row;
+    row[datasheet::Column::Type] = QStringLiteral("EAN 13");
+    row[datasheet::Column::Code] = QStringLiteral("590123412345");
+    row[datasheet::Column::Nombre] = QStringLiteral("1");
+    w.FrmTableau->sheet().replaceRows({row});
+
+    const QPushButton* commands[] = {w.Button4, w.Button2, w.ButtonCartePlanche,
+                                     w.FrmTableau->ButtonImprimer};
+    for (const QPushButton* command : commands) {
+        SCOPED_TRACE(command->objectName().toStdString());
+        dialogs.shown.clear();
+        dialogs.dialogs.push_back([&](QDialog& d) {
+            auto& r = dynamic_cast<Reglages&>(d);
+            EXPECT_EQ(r.TabControl1->currentIndex(), int(Reglages::TabLabelSheets));
+            EXPECT_EQ(r.LabelPlanche->text(), refusal.section(QStringLiteral(". "), 0, 0) +
+                                                  QStringLiteral(". Choose another stock."));
+            d.show();
+            r.ButtonFermer->click();
+            return d.result();
+        });
+        QTest::mouseClick(const_cast<QPushButton*>(command), Qt::LeftButton);
+        EXPECT_EQ(dialogs.messages(), QStringList{refusal});
+        ASSERT_EQ(dialogs.shown.size(), 2u);
+        EXPECT_EQ(dialogs.shown[1].kind, QStringLiteral("dialog"));
+        EXPECT_TRUE(dialogs.dialogs.empty());
+    }
+    // The settings dialog's own Preview: the open dialog turns to its Label Sheets tab.
+    dialogs.shown.clear();
+    dialogs.dialogs.push_back([&](QDialog& d) {
+        auto& r = dynamic_cast<Reglages&>(d);
+        d.show();
+        QTest::mouseClick(r.ButtonApercu, Qt::LeftButton);
+        EXPECT_EQ(r.TabControl1->currentIndex(), int(Reglages::TabLabelSheets));
+        r.ButtonFermer->click();
+        return d.result();
+    });
+    QTest::mouseClick(w.Button3, Qt::LeftButton); // Settings
+    EXPECT_EQ(dialogs.messages(), QStringList{refusal});
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+
+    EXPECT_EQ(w.PLANCHE, printing::StockChoice::product(QStringLiteral("no-such-product-123")));
+    EXPECT_EQ(settings::read(*store, settings::entries::kStock), "no-such-product-123");
 }
 
 // The preview renders the whole run; rendering it again (printing from the preview)
@@ -227,7 +288,7 @@ TEST_F(MainWindowTest, PrintingFromThePreviewTakesThePrintersCalibration) {
         GTEST_SKIP() << "QUILLMARK_CUPS_QUEUE is not set (test.sh starts CUPS and sets it)";
     Form1& w = start();
     type("590123412345");
-    w.PLANCHE = "avery-l7160";
+    w.PLANCHE = printing::StockChoice::product("avery-l7160");
     w.NBCODE_BARRES = 1;
     const QString title = QStringLiteral("QMCAL%1").arg(QCoreApplication::applicationPid());
     w.TxtTitre->setText(title);

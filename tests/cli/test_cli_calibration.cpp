@@ -43,12 +43,14 @@ const QRectF kLast(7.21 + 2 * 66.04, 15.15 + 6 * 38.1, 63.5, 38.1);
 
 class CliCalibration : public testing_support::CliTest {
 protected:
-    // The first page of a print of a full 3 x 7 sheet with `extra` options.
+    // The first page of a print of a full 3 x 7 sheet with `extra` options: a short Code 128
+    // whose labels keep room enough around it that a label moved by a few millimetres is
+    // still told from its neighbours.
     QImage printed(const QStringList& extra) {
         const QString pdf = home.filePath("cal.pdf");
         QFile::remove(pdf);
         const CliOutcome o = run(QStringList{"print", "--stock", "avery-l7160", "--count", "21",
-                                             "--type", "ean13", "--pdf", pdf, "590123412345"} +
+                                             "--type", "code128", "--pdf", pdf, "CAL1"} +
                                  extra);
         EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
         const auto pages =
@@ -255,9 +257,9 @@ TEST_F(CliCalibration, PrinterJobsTakeTheirCalibration) {
               0);
     const QString title = QStringLiteral("CALIB%1").arg(QCoreApplication::applicationPid());
     const CliOutcome o = run({"print", "--stock", "avery-l7160", "--count", "21", "--title", title,
-                              "--type", "ean13", "--printer", queue, "590123412346"});
+                              "--type", "code128", "--printer", queue, "CALIB2"});
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
-    const QString pdf = testing_support::waitForCupsPdf(queue, "*590123412346*.pdf");
+    const QString pdf = testing_support::waitForCupsPdf(queue, "*CALIB2*.pdf");
     ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing";
     const auto pages =
         testing_support::pdfPageImages(pdf, home.path(), testing_support::kPageDpi, 1, 1);

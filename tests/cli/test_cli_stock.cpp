@@ -291,3 +291,56 @@ TEST_F(CliStock, ListAndShow) {
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_TRUE(unknown.err.startsWith("stock: unknown label stock"));
 }
+
+// A label stock of the settings that can no longer be had is refused by every command that
+// lays labels out, with the windows' message, and nothing is written: a product no longer
+// in the catalogue, and a product of the gLabels templates once glabels-data is removed.
+// A stock given on the command line is printed on.
+TEST_F(CliStock, StockOfTheSettingsThatCannotBeHadIsRefused) {
+    const QString tab = home.filePath("bins.tab");
+    ASSERT_EQ(run({"series", "--type", "CODE 128", "--from", "1", "--to", "3", "-o", tab}).exitCode,
+              0);
+    const QString pdf = home.filePath("out.pdf");
+    const QStringList commands[] = {
+        {"print", "--type", "ean8", "--pdf", pdf, "9638507"},
+        {"print", "--sheet", tab, "--pdf", pdf},
+        {"layout", "--type", "ean8", "9638507"},
+        {"layout", "--sheet", tab},
+        {"calibrate", "--pdf", pdf},
+    };
+    QTemporaryDir glabels; // installed, without that product
+    ASSERT_TRUE(glabels.isValid());
+    const QString remedy = " Choose another stock on the Label Sheets tab of the settings.";
+    const struct {
+        const char* stored;
+        QString glabelsFolder;
+        QString message;
+    } rows[] = {
+        {"no-such-product-123", glabels.path(),
+         "The label stock \"no-such-product-123\" chosen in the settings is not in the "
+         "catalogue." +
+             remedy},
+        {"glabels-avery-7164", home.filePath("no-glabels"),
+         "The label stock \"glabels-avery-7164\" chosen in the settings cannot be found: "
+         "glabels-data is not installed." +
+             remedy},
+    };
+    for (const auto& r : rows) {
+        writeSettings(QByteArray("STK=") + r.stored + "\n");
+        qputenv("QUILLMARK_GLABELS_TEMPLATES", r.glabelsFolder.toLocal8Bit());
+        for (const QStringList& args : commands) {
+            SCOPED_TRACE(r.stored + (" " + args.join(' ')).toStdString());
+            const CliOutcome o = run(args);
+            EXPECT_EQ(o.exitCode, 1);
+            EXPECT_EQ(o.err, args.front() + ": " + r.message + "\n");
+            EXPECT_TRUE(o.out.isEmpty());
+            EXPECT_FALSE(QFile::exists(pdf));
+        }
+        const CliOutcome chosen =
+            run({"print", "--stock", "avery-l7160", "--type", "ean8", "--pdf", pdf, "9638507"});
+        EXPECT_EQ(chosen.exitCode, 0) << chosen.err.toStdString();
+        EXPECT_TRUE(QFile::exists(pdf));
+        QFile::remove(pdf);
+    }
+    qunsetenv("QUILLMARK_GLABELS_TEMPLATES");
+}

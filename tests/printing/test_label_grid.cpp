@@ -234,3 +234,53 @@ TEST(LabelGrid, TextSizesAndTitleBand) {
     in.settings.FONT_SIZE_COMMENTAIRE = 20;
     EXPECT_NEAR(computeLabelGrid(in).frameCoef, 39.0 / 30, 1e-5);
 }
+
+// Both planners give one sheet of label rectangles: the computed grid's cells where its
+// arithmetic puts them (to the print unit), a product's labels where its maker measures
+// them (to the hundredth of a millimetre), each with the device's margins taken off.
+TEST(LabelSheet, BothPlannersGiveTheLabelsOfAPage) {
+    GridInput in = ean13Input();
+    in.hardTopMarginPu = 25;
+    in.hardLeftMarginPu = 17;
+    const LabelGrid grid = computeLabelGrid(in);
+    ASSERT_EQ(grid.sheet.cells, CellKind::Bands);
+    ASSERT_EQ(grid.sheet.count(), grid.labelsPerPage);
+    EXPECT_EQ(grid.sheet.paperMm, QSizeF(210, 297));
+    for (int i = 0; i < grid.labelsPerPage; ++i) {
+        const QPointF at(grid.hGap + float(i % grid.columns) * grid.hStep,
+                         grid.originY + float(i / grid.columns) * grid.vStep);
+        EXPECT_EQ(labelPosition(grid, i), at) << i;
+        EXPECT_EQ(grid.sheet.label(i), cellLayout(grid, at, 60, false).frame) << i;
+    }
+    // The paper's corner lies the margins outside the printable area.
+    EXPECT_NEAR(grid.sheet.labelMm(0).left(), (grid.sheet.label(0).left() + 17) * 0.254, 1e-9);
+
+    LabelStock stock;
+    stock.id = QStringLiteral("test-3x7");
+    stock.paperWidthMm = 210;
+    stock.paperHeightMm = 297;
+    stock.labelWidthMm = 63.5;
+    stock.labelHeightMm = 38.1;
+    stock.cornerRadiusMm = 1.5;
+    stock.columns = 3;
+    stock.rows = 7;
+    stock.leftMm = 7.21;
+    stock.topMm = 15.15;
+    stock.hPitchMm = 66.04;
+    stock.vPitchMm = 38.1;
+    in.settings.stock = stock;
+    const LabelGrid onStock = computeLabelGrid(in);
+    ASSERT_EQ(onStock.sheet.cells, CellKind::Centred);
+    ASSERT_EQ(onStock.sheet.count(), 21);
+    EXPECT_EQ(onStock.sheet.stockId, QStringLiteral("test-3x7"));
+    for (int i = 0; i < 21; ++i) {
+        const QRectF mm = onStock.sheet.labelMm(i);
+        const QRectF want = stock.labelRectMm(i);
+        EXPECT_NEAR(mm.left(), want.left(), 0.005) << i;
+        EXPECT_NEAR(mm.top(), want.top(), 0.005) << i;
+        EXPECT_NEAR(mm.width(), want.width(), 0.005) << i;
+        EXPECT_NEAR(mm.height(), want.height(), 0.005) << i;
+        EXPECT_EQ(labelPosition(onStock, i), onStock.sheet.label(i).topLeft()) << i;
+    }
+    EXPECT_NEAR(onStock.sheet.cornerRadiusPu, 1.5 / 0.254, 1e-9);
+}

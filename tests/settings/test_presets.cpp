@@ -212,11 +212,11 @@ TEST(PresetStock, LayoutsKnownByTheirPresetThroughABackup) {
         DialogState s;
         s.roll = {5, 2.5, 200};
         applyFormat(s, p.format, &p);
-        EXPECT_EQ(s.values.stock, QString::fromLatin1(p.stock));
+        EXPECT_EQ(s.values.stock.text(), QString::fromLatin1(p.stock));
         EXPECT_EQ(presetOfLayout(s.values), &p);
         if (p.format != PaperFormatId::Roll) {
             const printing::LabelStock* product =
-                printing::StockCatalogue::installed().find(s.values.stock);
+                printing::StockCatalogue::installed().find(s.values.stock.id());
             ASSERT_NE(product, nullptr);
             EXPECT_TRUE(presetCaption(p).endsWith(product->name()));
         }
@@ -225,12 +225,12 @@ TEST(PresetStock, LayoutsKnownByTheirPresetThroughABackup) {
         const QByteArray backup = backupFileText(s, record);
         DialogState restored;
         ASSERT_TRUE(restoreBackup(backup, restored, record, {}));
-        EXPECT_EQ(restored.values.stock, QString::fromLatin1(p.stock));
+        EXPECT_EQ(restored.values.stock.text(), QString::fromLatin1(p.stock));
 
         DialogState tuned = s;
         tuned.values.verticalCentring += 1;
         EXPECT_EQ(presetOfLayout(tuned.values), nullptr);
         ASSERT_TRUE(restoreBackup(backupFileText(tuned, record), restored, record, {}));
-        EXPECT_TRUE(restored.values.stock.isEmpty());
+        EXPECT_TRUE(restored.values.stock.isNone());
     }
 }

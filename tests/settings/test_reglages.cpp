@@ -700,16 +700,16 @@ TEST_F(ReglagesTest, ChoosingLabelStock) {
     play(Reglages::TabLabelSheets, [&](Reglages& r) {
         EXPECT_TRUE(r.LabelPlanche->text().startsWith(q("None")));
         onNextModal<settings_ui::StockChooser>([](settings_ui::StockChooser& c) {
-            ASSERT_EQ(QApplication::focusWidget(), c.TextRecherche)
+            ASSERT_EQ(QApplication::focusWidget(), c.TextSearch)
                 << QApplication::focusWidget()->metaObject()->className() << " "
                 << QApplication::focusWidget()->objectName().toStdString();
             QTest::keyClicks(QApplication::focusWidget(), q("a4 3x7"));
-            ASSERT_GT(c.ListePlanches->topLevelItemCount(), 1);
+            ASSERT_GT(c.ListProducts->topLevelItemCount(), 1);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-            EXPECT_EQ(c.ListePlanches->currentItem(), c.ListePlanches->topLevelItem(1));
+            EXPECT_EQ(c.ListProducts->currentItem(), c.ListProducts->topLevelItem(1));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(QApplication::focusWidget(), q("avery l7160"));
-            EXPECT_EQ(c.ListePlanches->topLevelItemCount(), 1);
+            EXPECT_EQ(c.ListProducts->topLevelItemCount(), 1);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         click(r.ButtonChoisirPlanche);
@@ -717,12 +717,12 @@ TEST_F(ReglagesTest, ChoosingLabelStock) {
             << r.LabelPlanche->text().toStdString();
     });
     EXPECT_EQ(entries()[q("STK")], q("avery-l7160"));
-    EXPECT_EQ(link.record.PLANCHE, q("avery-l7160"));
+    EXPECT_EQ(link.record.PLANCHE, printing::StockChoice::product(q("avery-l7160")));
     EXPECT_EQ(entries()[q("LPA")], q("2100")); // the product's A4 paper
 
     play(Reglages::TabSettings, [&](Reglages& r) { typeInto(r.NumericCoefCadreX, q("90")); });
     EXPECT_EQ(entries().count(q("STK")), 0u);
-    EXPECT_TRUE(link.record.PLANCHE.isEmpty());
+    EXPECT_TRUE(link.record.PLANCHE.isNone());
 
     play(Reglages::TabLabelSheets, [&](Reglages& r) {
         click(formatSelector(r, PaperFormatId::UsLetter));
@@ -738,11 +738,11 @@ TEST_F(ReglagesTest, CustomSheet) {
         onNextModal<settings_ui::CustomSheetDialog>([](settings_ui::CustomSheetDialog& c) {
             const QRectF before = c.stock().labelRectMm(23);
             EXPECT_FALSE(c.Buttons->button(QDialogButtonBox::Ok)->isEnabled()); // no name yet
-            typeInto(c.TextNom, q("Shelf strips"));
-            typeInto(c.NumericPasX, q("60")); // overlapping labels are refused
+            typeInto(c.TextName, q("Shelf strips"));
+            typeInto(c.NumericHorizontalPitch, q("60")); // overlapping labels are refused
             EXPECT_FALSE(c.Buttons->button(QDialogButtonBox::Ok)->isEnabled());
-            EXPECT_FALSE(c.LabelProbleme->text().isEmpty());
-            typeInto(c.NumericPasX, q("70"));
+            EXPECT_FALSE(c.LabelProblem->text().isEmpty());
+            typeInto(c.NumericHorizontalPitch, q("70"));
             EXPECT_EQ(c.stock().labelRectMm(23), before);
             click(c.Buttons->button(QDialogButtonBox::Ok));
         });
@@ -751,7 +751,7 @@ TEST_F(ReglagesTest, CustomSheet) {
     });
     EXPECT_TRUE(entries()[q("STK")].contains(q("custom-shelf-strips")));
     EXPECT_TRUE(entries()[q("STKC")].contains(q("Shelf strips")));
-    const std::optional<printing::LabelStock> stock = settings::stockOf(link.record);
+    const std::optional<printing::LabelStock> stock = settings::stockOf(link.record).stock;
     ASSERT_TRUE(stock.has_value());
     EXPECT_EQ(stock->columns * stock->rows, 24);
 }
@@ -766,6 +766,8 @@ TEST_F(ReglagesTest, ShowLabelOutlinesIsKept) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             ASSERT_EQ(QApplication::focusWidget(), r.ComboPrintResolution);
             QTest::keyClick(r.ComboPrintResolution, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), r.ComboPdfResolution);
+            QTest::keyClick(r.ComboPdfResolution, Qt::Key_Tab);
             ASSERT_EQ(QApplication::focusWidget(), r.CheckBoxContours);
             QTest::keyClick(r.CheckBoxContours, Qt::Key_Space);
             EXPECT_EQ(r.CheckBoxContours->isChecked(), tick);
@@ -795,6 +797,34 @@ TEST_F(ReglagesTest, DigitalLinkDomainIsKept) {
                 "\"example.com\""));
 }
 
+// "Printer resolution for PDF files" and "Turn content" are Any and Automatic at first;
+// chosen from the keyboard (Alt and the caption's letter, then the arrow keys) they are kept
+// in their entries and shown the next time; "Restore the default values" brings both back.
+TEST_F(ReglagesTest, PdfResolutionAndTurnAreKept) {
+    play(Reglages::TabPrinting, [&](Reglages& r) {
+        EXPECT_EQ(r.ComboPdfResolution->currentText(), q("Any"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        ASSERT_EQ(QApplication::focusWidget(), r.ComboPdfResolution);
+        QTest::keyClick(r.ComboPdfResolution, Qt::Key_Down);
+        EXPECT_EQ(r.ComboPdfResolution->currentText(), q("203 dpi"));
+        selectTab(r, Reglages::TabLabelSheets);
+        EXPECT_EQ(r.ComboTurnContent->currentText(), q("Automatic"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        ASSERT_EQ(QApplication::focusWidget(), r.ComboTurnContent);
+        QTest::keyClick(r.ComboTurnContent, Qt::Key_Down);
+        QTest::keyClick(r.ComboTurnContent, Qt::Key_Down);
+        EXPECT_EQ(r.ComboTurnContent->currentText(), QString::fromUtf8("90° clockwise"));
+    });
+    EXPECT_EQ(entries()[q("PDPI")], q("203"));
+    EXPECT_EQ(entries()[q("TURN")], q("90"));
+    EXPECT_EQ(settings::pdfDotsPerInch(*store), 203);
+    EXPECT_EQ(settings::contentTurn(*store), 90);
+    play(Reglages::TabPrinting, [&](Reglages& r) {
+        EXPECT_EQ(r.ComboPdfResolution->currentText(), q("203 dpi"));
+        EXPECT_EQ(r.ComboTurnContent->currentText(), QString::fromUtf8("90° clockwise"));
+    });
+}
+
 // Calibrating the printer chosen on the Printing tab, by keyboard: the figures typed on the
 // first page are turned into the correction kept for that printer and shown on the second;
 // figures beyond the limits are refused and change nothing; Remove forgets the correction.
@@ -813,26 +843,26 @@ TEST_F(ReglagesTest, CalibratingAPrinter) {
             d.activateWindow();
             QApplication::setActiveWindow(&d);
             EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-            EXPECT_EQ(c.ComboImprimante->currentText(), q("Office"));
-            EXPECT_EQ(c.LabelPlanche->text(), q("Avery L7160"));
-            EXPECT_FALSE(c.ButtonSupprimer->isEnabled());
-            EXPECT_EQ(QApplication::focusWidget(), c.NumericPremierX);
+            EXPECT_EQ(c.ComboPrinter->currentText(), q("Office"));
+            EXPECT_EQ(c.LabelSheet->text(), q("Avery L7160"));
+            EXPECT_FALSE(c.ButtonRemove->isEnabled());
+            EXPECT_EQ(QApplication::focusWidget(), c.NumericFirstX);
             for (const char* figure : {"1.2", "-0.8", "1.8", "-0.2"})
                 typeFigure(figure);
-            EXPECT_EQ(QApplication::focusWidget(), c.ButtonCalculer);
+            EXPECT_EQ(QApplication::focusWidget(), c.ButtonCalculate);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
             EXPECT_EQ(c.Pages->currentIndex(), 1);
-            EXPECT_TRUE(c.LabelResultat->text().contains(q("Office")));
-            EXPECT_TRUE(c.LabelActuelle->text().startsWith(q("Pages are moved")));
-            EXPECT_TRUE(c.ButtonSupprimer->isEnabled());
+            EXPECT_TRUE(c.LabelResult->text().contains(q("Office")));
+            EXPECT_TRUE(c.LabelCalibration->text().startsWith(q("Pages are moved")));
+            EXPECT_TRUE(c.ButtonRemove->isEnabled());
 
-            click(c.ButtonRetour);
+            click(c.ButtonBack);
             EXPECT_EQ(c.Pages->currentIndex(), 0);
-            EXPECT_EQ(QApplication::focusWidget(), c.NumericPremierX);
+            EXPECT_EQ(QApplication::focusWidget(), c.NumericFirstX);
             typeFigure("15");
-            click(c.ButtonCalculer);
+            click(c.ButtonCalculate);
             EXPECT_EQ(c.Pages->currentIndex(), 0);
-            click(c.ButtonFermer);
+            click(c.ButtonClose);
             return d.result();
         });
         click(r.ButtonCalibrer);
@@ -850,9 +880,9 @@ TEST_F(ReglagesTest, CalibratingAPrinter) {
         dialogs.dialogs.push_back([&](QDialog& d) {
             auto& c = dynamic_cast<settings_ui::CalibrationDialog&>(d);
             d.show();
-            click(c.ButtonSupprimer);
-            EXPECT_TRUE(c.LabelActuelle->text().startsWith(q("None")));
-            click(c.ButtonFermer);
+            click(c.ButtonRemove);
+            EXPECT_TRUE(c.LabelCalibration->text().startsWith(q("None")));
+            click(c.ButtonClose);
             return d.result();
         });
         click(r.ButtonCalibrer);

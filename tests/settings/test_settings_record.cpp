@@ -1,8 +1,10 @@
+#include "settings/presets.h"
 #include "settings/print_settings.h"
 #include "settings/settings_record.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -322,6 +324,45 @@ TEST_F(RecordStore, ApplyWritesTheDocumentedEntries) {
     EXPECT_EQ(fileEntries().at(q("NBM")), q("3"));
     EXPECT_EQ(fileEntries().at(q("LIM")), q("1"));
     EXPECT_EQ(load(kComma).NBCOLONNES, 3);
+}
+
+// The label stock entry reads into the record's choice and is written back as it was
+// stored, a product that cannot be had included: it is never dropped for "no stock".
+TEST_F(RecordStore, StockEntryKeptAsStored) {
+    // The catalogue is found in the program's folder.
+    static int argc = 1;
+    static char name[] = "test_settings";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+    const struct {
+        const char* stored;
+        printing::StockChoice::Kind kind;
+        bool printable;
+    } rows[] = {
+        {"avery-l7160", printing::StockChoice::Kind::Product, true},
+        {"no-such-product-123", printing::StockChoice::Kind::Product, false},
+        {"roll", printing::StockChoice::Kind::Roll, true},
+        {R"({"codes":[],"columns":1,"cornerRadiusMm":0,"description":"","hPitchMm":100,)"
+         R"("id":"custom-big","labelHeightMm":50,"labelWidthMm":100,"leftMm":5,"maker":"",)"
+         R"("paper":"A4","paperHeightMm":297,"paperWidthMm":210,"roll":false,"rows":2,)"
+         R"("topMm":5,"vPitchMm":60})",
+         printing::StockChoice::Kind::Custom, true},
+        {"{\"id\":", printing::StockChoice::Kind::Custom, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.stored);
+        put({{"STK", r.stored}});
+        R record = load();
+        EXPECT_EQ(record.PLANCHE.kind(), r.kind);
+        EXPECT_EQ(stockRefusal(record).isEmpty(), r.printable)
+            << stockRefusal(record).toStdString();
+        {
+            SettingsStore store(path());
+            Appliquer_Changements(record, store, dialogValues(record), kPoint);
+        }
+        EXPECT_EQ(fileEntries()[q("STK")], q(r.stored));
+    }
 }
 
 TEST_F(RecordStore, ApplyMappings) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRectF>
@@ -43,6 +44,12 @@ protected:
     }
     CliOutcome run(const QStringList& args) {
         return runCli(QStringLiteral(QUILLMARK_CLI), args, home.path());
+    }
+    // The user's settings file, its group "nor" holding `entries` ("KEY=VALUE" lines).
+    void writeSettings(const QByteArray& entries) {
+        QFile f(home.filePath(QStringLiteral("gxname.conf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[nor]\n" + entries);
     }
     // The product of the catalogue with `id`.
     StockProduct product(const QString& id) {

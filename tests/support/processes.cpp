@@ -32,9 +32,14 @@ int pdfPages(const QString& pdf) {
 }
 
 std::vector<QImage> pdfPageImages(const QString& pdf, const QString& workDir, int dpi, int first,
-                                  int last) {
+                                  int last, bool antialiased) {
     const QString prefix = QStringLiteral("pdfpage");
     QStringList args{"-r", QString::number(dpi), "-gray", "-png", "-f", QString::number(first)};
+    if (!antialiased)
+        args << "-aa"
+             << "no"
+             << "-aaVector"
+             << "no";
     if (last > 0)
         args << "-l" << QString::number(last);
     QDir dir(workDir);

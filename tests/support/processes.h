@@ -24,8 +24,9 @@ CliOutcome runCli(const QString& cli, const QStringList& args, const QString& co
 int pdfPages(const QString& pdf);
 
 // Pages `first` to `last` (from 1; 0 for the last page) of a PDF as grayscale images at
-// `dpi`, rasterised by pdftoppm in `workDir`.
+// `dpi`, rasterised by pdftoppm in `workDir`; without anti-aliasing, every pixel black or
+// white as a thermal printer's dots are.
 std::vector<QImage> pdfPageImages(const QString& pdf, const QString& workDir, int dpi,
-                                  int first = 1, int last = 0);
+                                  int first = 1, int last = 0, bool antialiased = true);
 
 } // namespace testing_support

@@ -14,11 +14,11 @@ bool useStock(settings::CodeEntryLink& main, SettingsStore& store, const char* i
     if (!stock)
         return false;
     settings::SettingsRecord& record = main.settingsRecord();
-    settings::applyStock(record, *stock, stock->id);
+    settings::applyStock(record, *stock, printing::StockChoice::product(stock->id));
     for (auto field :
          {&settings::SettingsRecord::HAUTEUR_PAGE, &settings::SettingsRecord::LARGEUR_PAGE})
         settings::saveField(store, record, field);
-    settings::write(store, settings::entries::kStock, record.PLANCHE);
+    settings::write(store, settings::entries::kStock, record.PLANCHE.text());
     main.settingsApplied();
     return true;
 }

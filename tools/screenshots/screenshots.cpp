@@ -110,27 +110,28 @@ bool settingsPictures(const QString& folder, const QString& iniPath, const QStri
     play(Reglages::TabLabelSheets, [&] {
         testing_support::whenModalShows<settings_ui::StockChooser>(
             [&](settings_ui::StockChooser& c) {
-                QTest::keyClicks(c.TextRecherche, QStringLiteral("a4 3x7"));
+                QTest::keyClicks(c.TextSearch, QStringLiteral("a4 3x7"));
                 ok = save(c, folder, "stock-chooser.png") && ok;
                 c.reject();
             });
         click(dialog.ButtonChoisirPlanche);
     });
 
-    settings::write(store, settings::entries::kStock, QStringLiteral("avery-l7160"));
+    settings::write(store, settings::entries::kStock,
+                    printing::StockChoice::product(QStringLiteral("avery-l7160")).text());
     play(Reglages::TabPrinting, [&] {
         onNextDialog(
             dialogs,
             [&](QDialog& d) {
                 auto& c = dynamic_cast<settings_ui::CalibrationDialog&>(d);
-                c.NumericPremierX->setValue(-1.5);
-                c.NumericPremierY->setValue(0.5);
-                c.NumericDernierX->setValue(-1.1);
-                c.NumericDernierY->setValue(0.9);
+                c.NumericFirstX->setValue(-1.5);
+                c.NumericFirstY->setValue(0.5);
+                c.NumericLastX->setValue(-1.1);
+                c.NumericLastY->setValue(0.9);
                 ok = save(c, folder, "calibration-dialog.png") && ok;
-                click(c.ButtonCalculer);
+                click(c.ButtonCalculate);
                 ok = save(c, folder, "calibration-result.png") && ok;
-                click(c.ButtonFermer);
+                click(c.ButtonClose);
             },
             false);
         click(dialog.ButtonCalibrer);
