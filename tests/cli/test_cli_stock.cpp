@@ -196,11 +196,7 @@ TEST_F(CliStock, PrinterMarginsAreTakenBackOut) {
     const QString queue = qEnvironmentVariable("QUILLMARK_CUPS_MARGINS_QUEUE");
     if (queue.isEmpty())
         GTEST_SKIP() << "QUILLMARK_CUPS_MARGINS_QUEUE is not set (test.sh starts CUPS and sets it)";
-    {
-        QFile f(home.filePath("gxname.conf"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[nor]\nIM=" + queue.toUtf8() + "\n");
-    }
+    choosePrinter(queue);
     const CliOutcome layout =
         run({"layout", "--stock", "avery-l7160", "--type", "ean13", "590123412345"});
     ASSERT_EQ(layout.exitCode, 0) << layout.err.toStdString();

@@ -51,6 +51,12 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[nor]\n" + entries);
     }
+    // The settings file names `printer` as the printer of the settings.
+    void choosePrinter(const QString& printer) {
+        QFile f(home.filePath("gxname.conf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[nor]\nIM=" + printer.toUtf8() + "\n");
+    }
     // The product of the catalogue with `id`.
     StockProduct product(const QString& id) {
         const CliOutcome o = run({"stock", "show", id});
