@@ -281,10 +281,12 @@ StockReadResult readGlabelsTemplates(const QByteArray& xml) {
                 ++it;
                 continue;
             }
-            LabelStock& s = stock[*found];
+            // A copy: inserting may grow the table, which would free the value `found` reads.
+            const std::size_t index = *found;
+            LabelStock& s = stock[index];
             if (!s.codes.contains(it->part, Qt::CaseInsensitive))
                 s.codes.append(it->part);
-            byCode.insert(makerCodeKey(it->brand, it->part), *found);
+            byCode.insert(makerCodeKey(it->brand, it->part), index);
             it = aliases.erase(it);
             added = true;
         }
