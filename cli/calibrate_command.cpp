@@ -12,6 +12,7 @@
 #include "settings/print_settings.h"
 #include "settings/settings_record.h"
 #include "settings/settings_store.h"
+#include "settings/store_entries.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
